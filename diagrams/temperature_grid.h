@@ -1,0 +1,6 @@
+#pragma once
+
+#include "run_records.h"
+
+// Temperature[i] = Tinit + ((Tfin - Tinit) / div) i for every point of the run (K).
+void FillTemperatureGrid(const RunInputs& inputs, RunState& state);

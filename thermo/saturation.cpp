@@ -1,0 +1,123 @@
+#include "saturation.h"
+
+#include <cmath>
+#include <limits>
+
+#include "peng_robinson.h"
+#include "root_solver.h"
+
+namespace {
+
+// Pass caps: the pressure iteration makes at most one pass more than this,
+// the temperature search stops when its counter (from 1) exceeds it.
+constexpr int PassCap = 1000;
+// Tolerance of the temperature search on |saturation pressure - Pin|, atm.
+constexpr double SearchPressureTolerance = 0.0001;
+
+}  // namespace
+
+double Fugcoeff::fugcoeff(const Substance& substance, RunState& state) {
+    const double T = state.T;
+    const double P = state.P;
+    const double Z = state.Z;
+    const double A = Coefficient::ParamA(substance, T, P);
+    const double B = Coefficient::ParamB(substance, T, P);
+    // 1 + sqrt(2) and 1 - sqrt(2) as doubles.
+    const double FractA = Z + 2.414213562373095 * B;
+    const double FractB = Z + (-0.41421356237309515) * B;
+    const double Fract = FractA / FractB;
+    const double ZminusB = Z - B;
+    if (!(ZminusB > 0) || !(Fract > 0)) {
+        state.ErrorFlag = 1;
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    // 2.8284271247461903: 2 sqrt(2) as a double.
+    const double ef = ((Z - 1) - std::log(ZminusB)) - (A / (2.8284271247461903 * B)) * std::log(Fract);
+    return std::exp(ef);
+}
+
+void SatPressure(const Substance& substance, RunState& state, double T, double tolerance) {
+    double P = EosPressure(substance, T, substance.Vc, state.a);  // atm
+    if (P <= 0) {
+        P = 1;
+    }
+    state.P = P;
+    int Count = 0;
+    double SubtFug = 1;  // atm
+    while (SubtFug > tolerance) {
+        if (!std::isfinite(P)) {
+            state.ErrorFlag = 1;
+            break;
+        }
+        const double P0 = P;
+        SetCoefficients(state, substance, T, P0);
+
+        state.Ztemp = EqSolver::LiquidStart;
+        state.Z = EqSolver::solver(state);
+        state.Zliq = state.Z;
+        const double fugcoeffLiq = Fugcoeff::fugcoeff(substance, state);
+        if (std::isnan(fugcoeffLiq)) {
+            break;
+        }
+        const double FugacityLiq = fugcoeffLiq * P0;
+
+        state.Ztemp = EqSolver::GasStart;
+        state.Z = EqSolver::solver(state);
+        state.Zgas = state.Z;
+        const double fugcoeffGas = Fugcoeff::fugcoeff(substance, state);
+        if (std::isnan(fugcoeffGas)) {
+            break;
+        }
+        const double FugacityGas = fugcoeffGas * P0;
+
+        const double next = P0 * 2 * fugcoeffLiq / (fugcoeffLiq + fugcoeffGas);
+        if (!std::isfinite(next)) {
+            state.ErrorFlag = 1;
+            break;
+        }
+        P = next;
+        state.P = P;
+        SubtFug = std::fabs(FugacityLiq - FugacityGas);
+        Count = Count + 1;
+        if (Count > PassCap) {
+            state.ErrorFlag = 1;
+            break;
+        }
+    }
+    state.Vliq = state.Zliq * R * T / state.P;
+    state.Vgas = state.Zgas * R * T / state.P;
+}
+
+void SatTemperature(const Substance& substance, RunState& state, double Pin) {
+    const double Tc = substance.Tc;
+    const double Pc = substance.Pc;
+    double Ttemp = Tc / 2;  // K
+    int CountT = 1;
+    while (true) {
+        state.T = Ttemp;
+        SetAttraction(state, substance, state.T);
+        SatPressure(substance, state, state.T, SearchSatTolerance);
+        const double P = state.P;
+        if (Pc - P == 0) {
+            state.ErrorFlag = 1;
+            break;
+        }
+        const double Pratio = (Pc - Pin) / (Pc - P);
+        Ttemp = Tc - (Tc - state.T) * Pratio;
+        const double Ptemp = P;
+        CountT = CountT + 1;
+        if (CountT > PassCap) {
+            state.ErrorFlag = 1;
+            break;
+        }
+        if (!(std::fabs(Ptemp - Pin) > SearchPressureTolerance)) {
+            break;
+        }
+        // A trial temperature that is not a positive number has no alpha.
+        if (!(Ttemp > 0) || !std::isfinite(Ttemp)) {
+            state.ErrorFlag = 1;
+            break;
+        }
+    }
+    state.Teq = state.T;
+}
