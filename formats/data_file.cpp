@@ -1,0 +1,129 @@
+#include "data_file.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+constexpr int decimals = 5;
+constexpr std::uint64_t scale = 100000;  // 10^decimals
+constexpr std::uint64_t fractionBits = (std::uint64_t{1} << 52) - 1;
+
+__extension__ typedef unsigned __int128 Wide;
+
+// Most characters the five-decimal text of a value can take, from its binary
+// exponent alone: a value below 2^k rounds to at most 2^k, whose integer part
+// has at most floor(k * log10 2) + 1 digits.
+std::size_t widthBound(double x)
+{
+    const auto biased = static_cast<int>((std::bit_cast<std::uint64_t>(x) >> 52) & 0x7FF);
+    if (biased == 0x7FF) return 4;  // "-inf"
+    const int k = biased - 1022;    // |x| < 2^k
+    const std::size_t intDigits = k > 0 ? static_cast<std::size_t>(k) * 30103 / 100000 + 1 : 1;
+    return 1 + intDigits + 1 + decimals;
+}
+
+// Writes x as C's "%.5f" does (round to nearest, ties to even on the exact
+// binary value) and returns the new end. to_chars with a precision is exact
+// but slow; for |x| < 2^46 the scaled value m * 10^5 / 2^shift is rounded in
+// 128-bit integers instead, which is exact too.
+char* writeFixed5(char* p, char* limit, double x)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0x7FF) {
+        // Any NaN is "nan"; computed ones carry a sign bit nobody asked for.
+        const std::string_view word = (bits & fractionBits) != 0 ? "nan"
+                                      : (bits >> 63)             ? "-inf"
+                                                                 : "inf";
+        std::memcpy(p, word.data(), word.size());
+        return p + word.size();
+    }
+    const std::uint64_t mantissa = biased == 0 ? (bits & fractionBits)
+                                               : (bits & fractionBits) | (fractionBits + 1);
+    const int shift = biased == 0 ? 1074 : 1075 - biased;  // |x| = mantissa / 2^shift
+    if (shift < 7)
+        return std::to_chars(p, limit, x, std::chars_format::fixed, decimals).ptr;
+
+    // scaled < 2^70, so the rounded quotient fits 64 bits once shift >= 7.
+    const Wide scaled = Wide{mantissa} * scale;
+    std::uint64_t n = 0;
+    if (shift < 128) {
+        n = static_cast<std::uint64_t>(scaled >> shift);
+        const Wide rest = scaled - (Wide{n} << shift);
+        const Wide half = Wide{1} << (shift - 1);
+        if (rest > half || (rest == half && (n & 1) != 0)) ++n;
+    }
+    if (bits >> 63) *p++ = '-';
+    p = std::to_chars(p, limit, n / scale).ptr;
+    *p++ = '.';
+    // Adding 10^5 keeps the leading zeros of the fraction.
+    char fraction[8];
+    std::to_chars(fraction, fraction + sizeof fraction, n % scale + scale);
+    std::memcpy(p, fraction + 1, decimals);
+    return p + decimals;
+}
+
+}  // namespace
+
+void appendDataFile(std::string& out, std::string_view header,
+                    std::span<const std::vector<double>* const> columns)
+{
+    std::size_t rows = columns.empty() ? 0 : columns.front()->size();
+    for (const auto* column : columns) rows = std::min(rows, column->size());
+
+    // One allocation, sized from a cheap upper bound, then written in place.
+    std::size_t bound = header.size() + 1;
+    for (const auto* column : columns)
+        for (std::size_t i = 0; i < rows; ++i) bound += widthBound((*column)[i]) + 1;
+    const std::size_t start = out.size();
+    out.resize(start + bound);
+
+    char* p = out.data() + start;
+    char* const limit = out.data() + out.size();
+    std::memcpy(p, header.data(), header.size());
+    p += header.size();
+    *p++ = '\n';
+    for (std::size_t i = 0; i < rows; ++i) {
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (c != 0) *p++ = ',';
+            p = writeFixed5(p, limit, (*columns[c])[i]);
+        }
+        *p++ = '\n';
+    }
+    out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
+std::string dataFileText(int typeSelect, const RunState& state)
+{
+    std::string out = "\xEF\xBB\xBF";
+    switch (typeSelect) {
+    case VP: {
+        const std::array columns{&state.Volume, &state.Pressure};
+        appendDataFile(out, "Volume(L),Pressure(atm)", columns);
+        break;
+    }
+    case VT: {
+        const std::array columns{&state.Volume, &state.Temperature};
+        appendDataFile(out, "Volume(L),Temperature(K)", columns);
+        break;
+    }
+    case TP: {
+        const std::array columns{&state.Temperature, &state.Pressure, &state.Temperatureeq,
+                                 &state.Pressureeq};
+        appendDataFile(out,
+                       "Temperature(K),Pressure(atm),Saturation Temperature(K),"
+                       "Saturation Pressure(atm)",
+                       columns);
+        break;
+    }
+    default:
+        throw std::invalid_argument("unknown data type");
+    }
+    return out;
+}
