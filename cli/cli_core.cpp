@@ -1,0 +1,219 @@
+#include "cli_core.h"
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "atomic_file.h"
+#include "data_file.h"
+#include "json_text.h"
+#include "number_reader.h"
+#include "run_driver.h"
+
+namespace {
+
+constexpr std::string_view program = "barovane-cli";
+
+constexpr std::string_view usageText =
+    "usage: barovane-cli --type V-P|V-T|T-P --tc K --pc ATM --w W [--name NAME]\n"
+    "         (--tin K --pinit ATM --pfin ATM | --pin ATM --tinit K --tfin K | --vin L --tinit K --tfin K)\n"
+    "         --div N [--format csv|json] [--output FILE]\n"
+    "       barovane-cli --help\n";
+
+constexpr std::string_view helpDetails =
+    "\n"
+    "Computes one Peng-Robinson diagram of a pure substance and writes its data.\n"
+    "  --type    V-P isotherm (--tin, --pinit, --pfin), V-T isobar (--pin, --tinit,\n"
+    "            --tfin) or T-P isochore (--vin, --tinit, --tfin)\n"
+    "  --tc --pc --w   critical temperature (K), critical pressure (atm), acentric factor\n"
+    "  --tin --tinit --tfin   temperatures (K); --pin --pinit --pfin   pressures (atm);\n"
+    "  --vin     molar volume (L/mol)\n"
+    "  --name    material name (default empty)\n"
+    "  --div     number of intervals: each series has div + 1 points\n"
+    "  --format  csv: the data file of Export Data (default); json: one JSON object\n"
+    "  --output  write to FILE, replacing it all at once (default: standard output)\n"
+    "Exit status: 0 run without error, 1 run with error or output not written,\n"
+    "2 arguments not understood.\n";
+
+enum class Kind { Decimal, Whole, Name, Type, Format, Output };
+
+// Bits of the data types an option belongs to; 0 for options of every type.
+constexpr unsigned typeBit(int typeSelect) { return 1u << typeSelect; }
+constexpr unsigned anyType = 0;
+
+struct OptionRule {
+    std::string_view name;
+    Kind kind;
+    unsigned types;
+    double RunInputs::*field = nullptr;  // for Kind::Decimal
+};
+
+// In the order that missing and unreadable values are reported.
+constexpr std::array<OptionRule, 15> options{{
+    {"--type", Kind::Type, anyType},
+    {"--name", Kind::Name, anyType},
+    {"--tc", Kind::Decimal, anyType, &RunInputs::Tc},
+    {"--pc", Kind::Decimal, anyType, &RunInputs::Pc},
+    {"--w", Kind::Decimal, anyType, &RunInputs::w},
+    {"--tin", Kind::Decimal, typeBit(VP), &RunInputs::Tin},
+    {"--pinit", Kind::Decimal, typeBit(VP), &RunInputs::Pinit},
+    {"--pfin", Kind::Decimal, typeBit(VP), &RunInputs::Pfin},
+    {"--pin", Kind::Decimal, typeBit(VT), &RunInputs::Pin},
+    {"--vin", Kind::Decimal, typeBit(TP), &RunInputs::Vin},
+    {"--tinit", Kind::Decimal, typeBit(VT) | typeBit(TP), &RunInputs::Tinit},
+    {"--tfin", Kind::Decimal, typeBit(VT) | typeBit(TP), &RunInputs::Tfin},
+    {"--div", Kind::Whole, anyType},
+    {"--format", Kind::Format, anyType},
+    {"--output", Kind::Output, anyType},
+}};
+
+struct UsageError {
+    std::string problem;
+};
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::optional<int> typeFromLabel(std::string_view label) {
+    for (int type : {VP, VT, TP}) {
+        if (label == dataTypeLabel(type)) return type;
+    }
+    return std::nullopt;
+}
+
+bool isRequired(const OptionRule& rule, int typeSelect) {
+    switch (rule.kind) {
+    case Kind::Decimal: return rule.types == anyType || (rule.types & typeBit(typeSelect)) != 0;
+    case Kind::Whole:
+    case Kind::Type: return true;
+    default: return false;
+    }
+}
+
+struct Request {
+    RunInputs inputs;
+    bool json = false;
+    std::optional<std::string> output;
+};
+
+Request parse(std::span<const std::string_view> args) {
+    std::array<std::optional<std::string_view>, options.size()> given;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        std::size_t k = 0;
+        while (k < options.size() && options[k].name != arg) ++k;
+        if (k == options.size()) {
+            throw UsageError{arg.starts_with("-") ? "unknown option " + quoted(arg)
+                                                  : "unexpected argument " + quoted(arg)};
+        }
+        if (given[k]) throw UsageError{"option " + std::string(arg) + " given twice"};
+        // A following option means this one's value was left out.
+        if (i + 1 == args.size() || args[i + 1].starts_with("--")) {
+            throw UsageError{"option " + std::string(arg) + " needs a value"};
+        }
+        given[k] = args[++i];
+    }
+
+    const auto valueOf = [&](Kind kind) {
+        for (std::size_t k = 0; k < options.size(); ++k) {
+            if (options[k].kind == kind) return given[k];
+        }
+        return std::optional<std::string_view>{};
+    };
+
+    Request request;
+    RunInputs& in = request.inputs;
+    const auto typeText = valueOf(Kind::Type);
+    if (!typeText) throw UsageError{"missing option --type"};
+    const auto type = typeFromLabel(*typeText);
+    if (!type) throw UsageError{"--type: unknown data type " + quoted(*typeText) + " (V-P, V-T or T-P)"};
+    in.TypeSelect = *type;
+
+    if (const auto format = valueOf(Kind::Format)) {
+        if (*format != "csv" && *format != "json") {
+            throw UsageError{"--format: unknown format " + quoted(*format) + " (csv or json)"};
+        }
+        request.json = *format == "json";
+    }
+    if (const auto output = valueOf(Kind::Output)) {
+        if (output->empty()) throw UsageError{"--output: empty file name"};
+        request.output = std::string(*output);
+    }
+
+    for (std::size_t k = 0; k < options.size(); ++k) {
+        const OptionRule& rule = options[k];
+        if (given[k] && rule.types != anyType && (rule.types & typeBit(in.TypeSelect)) == 0) {
+            throw UsageError{"option " + std::string(rule.name) + " does not belong to data type " +
+                             std::string(*typeText)};
+        }
+    }
+    for (std::size_t k = 0; k < options.size(); ++k) {
+        if (!given[k] && isRequired(options[k], in.TypeSelect)) {
+            throw UsageError{"missing option " + std::string(options[k].name) + " for data type " +
+                             std::string(*typeText)};
+        }
+    }
+
+    for (std::size_t k = 0; k < options.size(); ++k) {
+        const OptionRule& rule = options[k];
+        if (!given[k]) continue;
+        const std::string_view text = *given[k];
+        if (rule.kind == Kind::Decimal) {
+            const auto value = readDecimal(text);
+            if (!value) throw UsageError{std::string(rule.name) + ": cannot read " + quoted(text) + " as a number"};
+            in.*rule.field = *value;
+        } else if (rule.kind == Kind::Whole) {
+            const auto value = readWhole(text);
+            if (!value) {
+                throw UsageError{std::string(rule.name) + ": cannot read " + quoted(text) + " as a whole number"};
+            }
+            in.div = *value;
+        } else if (rule.kind == Kind::Name) {
+            in.Mname = std::string(text);
+        }
+    }
+    in.outfile = in.Mname + "(" + dataTypeLabel(in.TypeSelect) + ")";
+    return request;
+}
+
+}  // namespace
+
+std::string_view cliUsage() { return usageText; }
+
+int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    // No value may start with "--", so this can only be the option itself.
+    for (std::string_view arg : args) {
+        if (arg == "--help") {
+            out << usageText << helpDetails << std::flush;
+            return ExitOk;
+        }
+    }
+
+    Request request;
+    try {
+        request = parse(args);
+    } catch (const UsageError& e) {
+        err << program << ": " << e.problem << '\n' << usageText << std::flush;
+        return ExitUsage;
+    }
+
+    const RunInputs& in = request.inputs;
+    const DiagramRun run = RunDiagram(in, err);
+    const std::string bytes = request.json ? jsonText(in.TypeSelect, in.Mname, run.state)
+                                           : dataFileText(in.TypeSelect, run.state);
+
+    if (request.output) {
+        if (const auto reason = writeFileAtomically(*request.output, bytes)) {
+            err << program << ": cannot write " << *request.output << ": " << *reason << '\n' << std::flush;
+            return ExitRunFailed;
+        }
+    } else {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            err << program << ": cannot write the standard output\n" << std::flush;
+            return ExitRunFailed;
+        }
+    }
+    return run.state.ErrorFlag != 0 ? ExitRunFailed : ExitOk;
+}

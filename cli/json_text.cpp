@@ -1,0 +1,108 @@
+#include "json_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Longest shortest-form double ("-2.2250738585072014e-308") plus a comma.
+constexpr std::size_t maxNumberChars = 25;
+
+using Scalar = std::pair<std::string_view, double>;
+using Array = std::pair<std::string_view, const std::vector<double>*>;
+
+char* putNumber(char* p, double x) {
+    if (!std::isfinite(x)) {
+        for (char c : std::string_view("null")) *p++ = c;
+        return p;
+    }
+    return std::to_chars(p, p + maxNumberChars, x).ptr;
+}
+
+void appendString(std::string& out, std::string_view s) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 0xF];
+        } else {
+            out += c;  // UTF-8 bytes pass through as they are
+        }
+    }
+    out += '"';
+}
+
+void appendKey(std::string& out, std::string_view key) {
+    out += ',';
+    appendString(out, key);
+    out += ':';
+}
+
+}  // namespace
+
+std::string jsonText(int typeSelect, std::string_view name, const RunState& state) {
+    std::vector<Scalar> scalars;
+    std::vector<Array> arrays;
+    switch (typeSelect) {
+    case VP:
+        scalars = {{"T", state.T}, {"Peq", state.Peq}, {"Vliq", state.Vliq}, {"Vgas", state.Vgas}};
+        arrays = {{"Volume", &state.Volume}, {"Pressure", &state.Pressure}};
+        break;
+    case VT:
+        scalars = {{"P", state.P}, {"Teq", state.Teq}, {"Vliq", state.Vliq}, {"Vgas", state.Vgas}};
+        arrays = {{"Volume", &state.Volume}, {"Temperature", &state.Temperature}};
+        break;
+    case TP:
+        arrays = {{"Temperature", &state.Temperature},
+                  {"Pressure", &state.Pressure},
+                  {"Temperatureeq", &state.Temperatureeq},
+                  {"Pressureeq", &state.Pressureeq}};
+        break;
+    default:
+        throw std::invalid_argument("jsonText: unknown data type");
+    }
+
+    // One allocation up front: every escaped name byte takes at most 6 chars.
+    std::size_t bound = 256 + 6 * name.size();
+    for (const Array& a : arrays) bound += 32 + maxNumberChars * a.second->size();
+    std::string out;
+    out.reserve(bound);
+
+    out += "{\"type\":";
+    appendString(out, dataTypeLabel(typeSelect));
+    appendKey(out, "name");
+    appendString(out, name);
+    appendKey(out, "error");
+    out += state.ErrorFlag != 0 ? '1' : '0';
+    for (const Scalar& s : scalars) {
+        appendKey(out, s.first);
+        char number[maxNumberChars];
+        out.append(number, putNumber(number, s.second));
+    }
+    for (const Array& a : arrays) {
+        appendKey(out, a.first);
+        const std::vector<double>& values = *a.second;
+        // Written in place; the reserve above keeps this from reallocating.
+        const std::size_t start = out.size();
+        out.resize(start + 2 + maxNumberChars * values.size());
+        char* p = out.data() + start;
+        *p++ = '[';
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i != 0) *p++ = ',';
+            p = putNumber(p, values[i]);
+        }
+        *p++ = ']';
+        out.resize(static_cast<std::size_t>(p - out.data()));
+    }
+    out += "}\n";
+    return out;
+}

@@ -1,0 +1,14 @@
+#include <csignal>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "cli_core.h"
+
+int main(int argc, char** argv) {
+    // A file-size limit then fails the write with an error we report, instead of killing us.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    return runCli(args, std::cout, std::cerr);
+}

@@ -1,0 +1,460 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "cli_core.h"
+#include "data_file.h"
+#include "json_text.h"
+#include "run_driver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliResult runWith(const std::vector<std::string>& args) {
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out, err;
+    const int status = runCli(views, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Methane: Tc 190.6 K, Pc 45.4 atm, w 0.011.
+const std::vector<std::string> methane = {"--tc", "190.6", "--pc", "45.4", "--w", "0.011", "--name", "methane"};
+const std::vector<std::string> isotherm = {"--type", "V-P", "--tin", "150", "--pinit", "1", "--pfin", "40", "--div", "20"};
+
+RunInputs methaneInputs(int type) {
+    RunInputs in;
+    in.TypeSelect = type;
+    in.Mname = "methane";
+    in.Tc = 190.6;
+    in.Pc = 45.4;
+    in.w = 0.011;
+    in.div = 20;
+    return in;
+}
+
+// Just enough JSON to check what the program writes: objects keep key order.
+struct Json {
+    enum Kind { Null, Number, String, Array, Object } kind = Null;
+    double number = 0;
+    std::string text;
+    std::vector<std::string> keys;
+    std::vector<Json> items;
+
+    const Json& at(const std::string& key) const {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == key) return items[i];
+        }
+        throw std::out_of_range("no key " + key);
+    }
+};
+
+class JsonParser {
+public:
+    explicit JsonParser(std::string_view s) : s_(s) {}
+
+    Json document() {
+        Json v = value();
+        if (pos_ != s_.size()) fail("text after the value");
+        return v;
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& what) {
+        throw std::runtime_error(what + " at byte " + std::to_string(pos_));
+    }
+    char peek() { return pos_ < s_.size() ? s_[pos_] : '\0'; }
+    void expect(char c) {
+        if (peek() != c) fail(std::string("expected ") + c);
+        ++pos_;
+    }
+
+    Json value() {
+        Json v;
+        const char c = peek();
+        if (c == '{') {
+            v.kind = Json::Object;
+            ++pos_;
+            while (peek() != '}') {
+                if (!v.keys.empty()) expect(',');
+                v.keys.push_back(string());
+                expect(':');
+                v.items.push_back(value());
+            }
+            ++pos_;
+        } else if (c == '[') {
+            v.kind = Json::Array;
+            ++pos_;
+            while (peek() != ']') {
+                if (!v.items.empty()) expect(',');
+                v.items.push_back(value());
+            }
+            ++pos_;
+        } else if (c == '"') {
+            v.kind = Json::String;
+            v.text = string();
+        } else if (s_.substr(pos_, 4) == "null") {
+            pos_ += 4;
+        } else {
+            v.kind = Json::Number;
+            const std::size_t end = s_.find_first_not_of("+-.0123456789eE", pos_);
+            v.text = std::string(s_.substr(pos_, end - pos_));
+            char* stop = nullptr;
+            v.number = std::strtod(v.text.c_str(), &stop);
+            if (v.text.empty() || *stop != '\0' || v.text[0] == '+') fail("bad number");
+            pos_ = end;
+        }
+        return v;
+    }
+
+    std::string string() {
+        expect('"');
+        std::string out;
+        while (peek() != '"') {
+            char c = s_[pos_++];
+            if (static_cast<unsigned char>(c) < 0x20) fail("raw control character");
+            if (c == '\\') {
+                c = s_[pos_++];
+                if (c == 'u') {
+                    out += static_cast<char>(std::stoi(std::string(s_.substr(pos_, 4)), nullptr, 16));
+                    pos_ += 4;
+                    continue;
+                }
+                if (c != '"' && c != '\\') fail("unexpected escape");
+            }
+            out += c;
+        }
+        ++pos_;
+        return out;
+    }
+
+    std::string_view s_;
+    std::size_t pos_ = 0;
+};
+
+TEST(CliUsage, RefusesBadCommandLinesWithoutWritingAnything) {
+    const fs::path dir = fs::temp_directory_path() / ("cli-usage-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string file = (dir / "out.csv").string();
+    const std::vector<std::string> output = {"--output", file};
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {{}, "missing option --type"},
+        {methane + isotherm + std::vector<std::string>{"--colour", "red"}, "unknown option \"--colour\""},
+        {methane + isotherm + std::vector<std::string>{"extra"}, "unexpected argument \"extra\""},
+        {methane + isotherm + std::vector<std::string>{"--format"}, "option --format needs a value"},
+        {std::vector<std::string>{"--tc", "--pc", "45.4"} + isotherm, "option --tc needs a value"},
+        {methane + isotherm + std::vector<std::string>{"--tc", "200"}, "option --tc given twice"},
+        {{"--type", "P-V", "--tc", "1"}, "--type: unknown data type \"P-V\""},
+        {methane + isotherm + std::vector<std::string>{"--format", "xml"}, "--format: unknown format \"xml\""},
+        {methane + isotherm + std::vector<std::string>{"--pin", "3"}, "option --pin does not belong to data type V-P"},
+        {methane + std::vector<std::string>{"--type", "V-T", "--pin", "3", "--vin", "1", "--tinit", "1", "--tfin", "2",
+                                            "--div", "2"},
+         "option --vin does not belong to data type V-T"},
+        {methane + std::vector<std::string>{"--type", "V-P", "--tin", "150", "--pinit", "1", "--div", "5"},
+         "missing option --pfin"},
+        {std::vector<std::string>{"--tc", "12,5", "--pc", "45.4", "--w", "0"} + isotherm,
+         "--tc: cannot read \"12,5\" as a number"},
+        {std::vector<std::string>{"--tc", "190.6", "--pc", "45.4 atm", "--w", "0"} + isotherm,
+         "--pc: cannot read \"45.4 atm\" as a number"},
+        {methane + std::vector<std::string>{"--type", "V-P", "--tin", "150", "--pinit", "1", "--pfin", "40", "--div",
+                                            "10.0"},
+         "--div: cannot read \"10.0\" as a whole number"},
+        {methane + std::vector<std::string>{"--type", "V-P", "--tin", "150", "--pinit", "1", "--pfin", "40", "--div",
+                                            "99999999999999999999"},
+         "--div: cannot read \"99999999999999999999\" as a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        const CliResult r = runWith(c.args + output);
+        EXPECT_EQ(r.status, ExitUsage);
+        EXPECT_EQ(r.out, "");
+        const std::string firstLine = r.err.substr(0, r.err.find('\n'));
+        EXPECT_TRUE(firstLine.starts_with("barovane-cli: " + c.problem)) << firstLine;
+        EXPECT_NE(r.err.find(cliUsage()), std::string::npos);
+        EXPECT_FALSE(fs::exists(file));
+    }
+    fs::remove_all(dir);
+}
+
+TEST(CliUsage, HelpPrintsTheUsageAndSucceeds) {
+    const CliResult r = runWith({"--type", "V-P", "--help"});
+    EXPECT_EQ(r.status, ExitOk);
+    EXPECT_TRUE(r.out.starts_with(cliUsage()));
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(CliRun, CsvIsTheExportedDataFile) {
+    RunInputs in = methaneInputs(VP);
+    in.Tin = 150;
+    in.Pinit = 1;
+    in.Pfin = 40;
+    std::ostringstream quiet;
+    const DiagramRun expected = RunDiagram(in, quiet);
+    ASSERT_EQ(expected.state.ErrorFlag, 0);
+
+    const CliResult r = runWith(methane + isotherm);
+    EXPECT_EQ(r.status, ExitOk);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, dataFileText(VP, expected.state));
+    EXPECT_EQ(runWith(methane + isotherm + std::vector<std::string>{"--format", "csv"}).out, r.out);
+}
+
+struct JsonCase {
+    std::string label;
+    std::vector<std::string> args;
+    std::function<void(RunInputs&)> set;
+    std::vector<std::pair<std::string, double RunState::*>> scalars;
+    std::vector<std::pair<std::string, std::vector<double> RunState::*>> arrays;
+};
+
+// Keeps test names readable where the parameter is printed.
+void PrintTo(const JsonCase& c, std::ostream* os) { *os << c.label; }
+
+class CliJson : public testing::TestWithParam<JsonCase> {};
+
+// Every value must read back as the very double the computation left.
+TEST_P(CliJson, HoldsTheRunsValuesInShortestRoundTripForm) {
+    const JsonCase& c = GetParam();
+    RunInputs in = methaneInputs(c.label == "V-P" ? VP : c.label == "V-T" ? VT : TP);
+    c.set(in);
+    std::ostringstream quiet;
+    const RunState expected = RunDiagram(in, quiet).state;
+    ASSERT_EQ(expected.ErrorFlag, 0);
+
+    const CliResult r = runWith(methane + c.args + std::vector<std::string>{"--div", "20", "--format", "json"});
+    EXPECT_EQ(r.status, ExitOk);
+    EXPECT_EQ(r.err, "");
+    ASSERT_TRUE(r.out.ends_with("}\n"));
+    const Json doc = JsonParser(std::string_view(r.out).substr(0, r.out.size() - 1)).document();
+    ASSERT_EQ(doc.kind, Json::Object);
+
+    std::vector<std::string> keys = {"type", "name", "error"};
+    for (const auto& s : c.scalars) keys.push_back(s.first);
+    for (const auto& a : c.arrays) keys.push_back(a.first);
+    EXPECT_EQ(doc.keys, keys);
+    EXPECT_EQ(doc.at("type").text, c.label);
+    EXPECT_EQ(doc.at("name").text, "methane");
+    EXPECT_EQ(doc.at("error").text, "0");
+
+    for (const auto& [key, field] : c.scalars) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(doc.at(key).number, expected.*field);
+    }
+    for (const auto& [key, field] : c.arrays) {
+        SCOPED_TRACE(key);
+        const Json& array = doc.at(key);
+        const std::vector<double>& values = expected.*field;
+        ASSERT_EQ(array.items.size(), 21u);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            EXPECT_EQ(array.items[i].number, values[i]) << "index " << i << ", text " << array.items[i].text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachType, CliJson,
+    testing::Values(
+        JsonCase{"V-P",
+                 {"--type", "V-P", "--tin", "150", "--pinit", "1", "--pfin", "40"},
+                 [](RunInputs& in) { in.Tin = 150, in.Pinit = 1, in.Pfin = 40; },
+                 {{"T", &RunState::T}, {"Peq", &RunState::Peq}, {"Vliq", &RunState::Vliq}, {"Vgas", &RunState::Vgas}},
+                 {{"Volume", &RunState::Volume}, {"Pressure", &RunState::Pressure}}},
+        JsonCase{"V-T",
+                 {"--type", "V-T", "--pin", "10", "--tinit", "100", "--tfin", "250"},
+                 [](RunInputs& in) { in.Pin = 10, in.Tinit = 100, in.Tfin = 250; },
+                 {{"P", &RunState::P}, {"Teq", &RunState::Teq}, {"Vliq", &RunState::Vliq}, {"Vgas", &RunState::Vgas}},
+                 {{"Volume", &RunState::Volume}, {"Temperature", &RunState::Temperature}}},
+        JsonCase{"T-P",
+                 {"--type", "T-P", "--vin", "0.1", "--tinit", "100", "--tfin", "250"},
+                 [](RunInputs& in) { in.Vin = 0.1, in.Tinit = 100, in.Tfin = 250; },
+                 {},
+                 {{"Temperature", &RunState::Temperature},
+                  {"Pressure", &RunState::Pressure},
+                  {"Temperatureeq", &RunState::Temperatureeq},
+                  {"Pressureeq", &RunState::Pressureeq}}}),
+    [](const testing::TestParamInfo<JsonCase>& info) {
+        std::string name = info.param.label;
+        name.erase(1, 1);
+        return name;
+    });
+
+TEST(CliJsonText, EscapesTheNameAndWritesNonFiniteNumbersAsNull) {
+    RunState state(2);
+    state.T = std::numeric_limits<double>::quiet_NaN();
+    state.Peq = std::numeric_limits<double>::infinity();
+    state.Volume = {-std::numeric_limits<double>::infinity(), 0.1, -0.0};
+    const std::string name = "a\"b\\c\nd\x01\x1f caf\xc3\xa9";
+    const std::string text = jsonText(VP, name, state);
+    EXPECT_NE(text.find(R"("name":"a\"b\\c\u000ad\u0001\u001f café")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("T":null,"Peq":null,)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("Volume":[null,0.1,-0])"), std::string::npos) << text;
+    const Json doc = JsonParser(std::string_view(text).substr(0, text.size() - 1)).document();
+    EXPECT_EQ(doc.at("name").text, name);
+}
+
+// Inputs outside the model's domain: the run is refused, the output still written.
+TEST(CliRun, RefusedInputsExitWithOneAndTheDiagnosticLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {{"--tc", "190.6", "--pc", "-3", "--w", "0.011"}, "Pc = -3.0: must be a positive number\n"},
+        {methane + std::vector<std::string>{"--tin", "nan"}, "Tin = nan: must be a positive number\n"},
+        {methane + std::vector<std::string>{"--div", "0"}, "div = 0: must be a whole number from 1 to 1000000\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        // The isotherm options that the case does not give itself.
+        std::vector<std::string> args = c.args;
+        for (std::size_t i = 0; i < isotherm.size(); i += 2) {
+            bool replaced = false;
+            for (std::size_t j = 0; j < c.args.size(); j += 2) replaced = replaced || c.args[j] == isotherm[i];
+            if (!replaced) args.insert(args.end(), {isotherm[i], isotherm[i + 1]});
+        }
+        for (const char* format : {"csv", "json"}) {
+            const CliResult r = runWith(args + std::vector<std::string>{"--format", format});
+            EXPECT_EQ(r.status, ExitRunFailed);
+            EXPECT_EQ(r.err, c.line);
+            if (std::string(format) == "csv") {
+                EXPECT_TRUE(r.out.starts_with("\xEF\xBB\xBFVolume(L),Pressure(atm)\n"));
+            } else {
+                EXPECT_NE(r.out.find("\"error\":1"), std::string::npos);
+            }
+        }
+    }
+}
+
+// A folder of the test's own, with a snapshot of everything in it.
+class CliOutput : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "cli-output-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        fs::permissions(dir_, fs::perms::owner_all);
+        fs::remove_all(dir_);
+    }
+
+    static void writeText(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string readText(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::map<std::string, std::string> snapshot() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+            const std::string name = fs::relative(entry.path(), dir_).string();
+            files[name] = entry.is_directory() ? "<folder>" : readText(entry.path());
+        }
+        return files;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(CliOutput, ReplacesTheFileWholeAndLeavesNoTemporary) {
+    const fs::path file = dir_ / "methane(V-P).csv";
+    writeText(file, "old content that is longer than nothing\n");
+    const CliResult r = runWith(methane + isotherm + std::vector<std::string>{"--output", file.string()});
+    EXPECT_EQ(r.status, ExitOk);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+
+    const CliResult toStdout = runWith(methane + isotherm);
+    EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"methane(V-P).csv", toStdout.out}}));
+
+    // Permissions of an ordinary new file, not the temporary's private ones.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat st{};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+}
+
+struct FailureCase {
+    std::string name;
+    std::string reason;  // strerror text
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class CliOutputFailure : public CliOutput, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CliOutputFailure, LeavesTheExistingFileUntouched) {
+    const FailureCase& c = GetParam();
+    fs::path target = dir_ / "out.json";
+    writeText(target, "{\"previous\":true}\n");
+    rlimit oldLimit{};
+    ::getrlimit(RLIMIT_FSIZE, &oldLimit);
+
+    if (c.name == "ReadOnlyFolder") {
+        fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+        if (::access(dir_.c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not bind this user";
+    } else if (c.name == "WriteCutShort") {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = oldLimit;
+        small.rlim_cur = 100;  // bytes; the output is far longer
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    } else if (c.name == "TargetIsAFolder") {
+        target = dir_ / "sub";
+        fs::create_directory(target);
+        writeText(target / "keep", "kept");
+    } else if (c.name == "MissingFolder") {
+        target = dir_ / "nowhere" / "out.json";
+    }
+    const auto before = snapshot();
+
+    const CliResult r = runWith(methane + isotherm +
+                                std::vector<std::string>{"--format", "json", "--output", target.string()});
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+
+    EXPECT_EQ(r.status, ExitRunFailed);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "barovane-cli: cannot write " + target.string() + ": " + c.reason + "\n");
+    fs::permissions(dir_, fs::perms::owner_all);
+    EXPECT_EQ(snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, CliOutputFailure,
+                         testing::Values(FailureCase{"ReadOnlyFolder", "Permission denied"},
+                                         FailureCase{"WriteCutShort", "File too large"},
+                                         FailureCase{"TargetIsAFolder", "Is a directory"},
+                                         FailureCase{"MissingFolder", "No such file or directory"}),
+                         [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+}  // namespace

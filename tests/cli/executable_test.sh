@@ -1,0 +1,39 @@
+#!/bin/bash
+# Runs the built command-line program the way a script would.
+set -u
+cli=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failures=0
+check() {  # check DESCRIPTION EXPECTED ACTUAL
+    if [ "$2" != "$3" ]; then
+        echo "FAIL: $1: expected $2, got $3"
+        failures=$((failures + 1))
+    fi
+}
+
+run=(--type V-P --tc 190.6 --pc 45.4 --w 0.011 --name methane --tin 150 --pinit 1 --pfin 40 --div 50)
+
+"$cli" --help >"$dir/help" 2>/dev/null
+check "--help status" 0 $?
+check "--help text" usage: "$(head -c 6 "$dir/help")"
+
+"$cli" "${run[@]}" >"$dir/stdout.csv"
+check "run status" 0 $?
+"$cli" "${run[@]}" --output "$dir/out.csv"
+check "run status with --output" 0 $?
+cmp -s "$dir/stdout.csv" "$dir/out.csv"
+check "stdout and --output bytes" 0 $?
+check "data lines" 52 "$(wc -l <"$dir/stdout.csv")"
+
+"$cli" "${run[@]}" --div 1.5 --output "$dir/bad.csv" 2>"$dir/err"
+check "usage error status" 2 $?
+check "usage error leaves no file" no "$([ -e "$dir/bad.csv" ] && echo yes || echo no)"
+check "usage error line" "barovane-cli: option --div given twice" "$(head -n 1 "$dir/err")"
+
+if [ -w /dev/full ]; then
+    "$cli" "${run[@]}" >/dev/full 2>/dev/null
+    check "full device status" 1 $?
+fi
+
+[ "$failures" -eq 0 ]
