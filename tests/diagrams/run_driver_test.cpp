@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "diagrams.h"
+#include "peng_robinson.h"
+#include "run_driver.h"
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+// Methane with valid inputs for every data type.
+RunInputs validInputs(int type) {
+    RunInputs in;
+    in.TypeSelect = type;
+    in.Mname = "methane";
+    in.Tc = 190.6;  // K
+    in.Pc = 45.4;   // atm
+    in.w = 0.011;
+    in.Tin = 150;   // K
+    in.Pinit = 5;   // atm
+    in.Pfin = 20;   // atm
+    in.Pin = 10;    // atm
+    in.Vin = 0.3;   // L/mol
+    in.Tinit = 100; // K
+    in.Tfin = 200;  // K
+    in.div = 10;
+    return in;
+}
+
+struct Refusal {
+    int type;
+    std::function<void(RunInputs&)> change;
+    std::string line;  // the whole diagnostic, or its start when `prefixOnly`
+    bool prefixOnly = false;
+};
+
+TEST(RunDiagram, InputOutsideTheDomainIsRefusedWithOneLine) {
+    const std::string positive = ": must be a positive number";
+    const std::vector<Refusal> cases = {
+        {VP, [](RunInputs& in) { in.Tc = 0; }, "Tc = 0.0" + positive},
+        {VT, [](RunInputs& in) { in.Tc = inf; }, "Tc = inf" + positive},
+        {VP, [](RunInputs& in) { in.Pc = -3; }, "Pc = -3.0" + positive},
+        {TP, [](RunInputs& in) { in.Pc = nan; }, "Pc = nan" + positive},
+        {VP, [](RunInputs& in) { in.w = inf; }, "w = inf: must be a finite number"},
+        {VP, [](RunInputs& in) { in.w = nan; }, "w = nan: must be a finite number"},
+        {VP, [](RunInputs& in) { in.div = 0; }, "div = 0: must be a whole number from 1 to 1000000"},
+        {VT, [](RunInputs& in) { in.div = -4; }, "div = -4: must be a whole number from 1 to 1000000"},
+        {TP, [](RunInputs& in) { in.div = 1000001; },
+         "div = 1000001: must be a whole number from 1 to 1000000"},
+        {VP, [](RunInputs& in) { in.Tin = -1; }, "Tin = -1.0" + positive},
+        {VP, [](RunInputs& in) { in.Pinit = 0; }, "Pinit = 0.0" + positive},
+        {VP, [](RunInputs& in) { in.Pfin = nan; }, "Pfin = nan" + positive},
+        {VT, [](RunInputs& in) { in.Pin = -2.5; }, "Pin = -2.5" + positive},
+        {VT, [](RunInputs& in) { in.Tinit = 0; }, "Tinit = 0.0" + positive},
+        {VT, [](RunInputs& in) { in.Tfin = inf; }, "Tfin = inf" + positive},
+        {TP, [](RunInputs& in) { in.Tinit = -5; }, "Tinit = -5.0" + positive},
+        {TP, [](RunInputs& in) { in.Tfin = 0; }, "Tfin = 0.0" + positive},
+        {TP, [](RunInputs& in) { in.Vin = 0.01; }, "Vin = 0.01: ", true},
+        {TP, [](RunInputs& in) { in.Vin = nan; }, "Vin = nan: ", true},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.line);
+        RunInputs in = validInputs(c.type);
+        c.change(in);
+        std::ostringstream diagnostics;
+        const DiagramRun run = RunDiagram(in, diagnostics);
+        EXPECT_EQ(run.state.ErrorFlag, 1);
+        const std::string text = diagnostics.str();
+        if (c.prefixOnly) {
+            EXPECT_EQ(text.rfind(c.line, 0), 0u) << text;
+        } else {
+            EXPECT_EQ(text, c.line + "\n");
+        }
+        EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line";
+        // Nothing was computed.
+        for (const auto* arr : {&run.state.Volume, &run.state.Pressure, &run.state.Temperature,
+                                &run.state.Pressureeq, &run.state.Temperatureeq}) {
+            for (double x : *arr) EXPECT_EQ(x, 0.0);
+        }
+    }
+}
+
+TEST(RunDiagram, VolumeAtTheCoVolumeIsRefused) {
+    RunInputs in = validInputs(TP);
+    Substance s{in.Mname, in.Tc, in.Pc, in.w};
+    RunState scratch(0);
+    SetupSubstance(s, scratch);
+    in.Vin = s.b;  // L/mol
+    std::ostringstream diagnostics;
+    const DiagramRun run = RunDiagram(in, diagnostics);
+    EXPECT_EQ(run.state.ErrorFlag, 1);
+    EXPECT_EQ(diagnostics.str().rfind("Vin = ", 0), 0u);
+}
+
+TEST(RunDiagram, ValidInputsGiveTheComputationOfTheirDataType) {
+    using Compute = void (*)(const RunInputs&, const Substance&, RunState&);
+    const std::pair<int, Compute> types[] = {
+        {VP, ComputeIsotherm}, {VT, ComputeIsobar}, {TP, ComputeIsochore}};
+    for (const auto& [type, compute] : types) {
+        SCOPED_TRACE(type);
+        const RunInputs in = validInputs(type);
+        std::ostringstream diagnostics;
+        const DiagramRun run = RunDiagram(in, diagnostics);
+        EXPECT_EQ(diagnostics.str(), "");
+        EXPECT_EQ(run.state.ErrorFlag, 0);
+        EXPECT_EQ(run.substance.Mname, "methane");
+
+        Substance s{"methane", in.Tc, in.Pc, in.w};
+        RunState direct(in.div);
+        SetupSubstance(s, direct);
+        compute(in, s, direct);
+        EXPECT_EQ(run.substance.Vc, s.Vc);
+        EXPECT_EQ(run.state.Volume, direct.Volume);
+        EXPECT_EQ(run.state.Pressure, direct.Pressure);
+        EXPECT_EQ(run.state.Temperature, direct.Temperature);
+        EXPECT_EQ(run.state.Pressureeq, direct.Pressureeq);
+        EXPECT_EQ(run.state.Temperatureeq, direct.Temperatureeq);
+        EXPECT_EQ(run.state.Volume.size(), in.div + 1);
+    }
+}
+
+TEST(RunDiagram, MethaneIsobarAtItsVapourPressureBoilsNear150K) {
+    RunInputs in = validInputs(VT);
+    in.Pin = 10.3;  // atm
+    std::ostringstream diagnostics;
+    const DiagramRun run = RunDiagram(in, diagnostics);
+    EXPECT_EQ(run.state.ErrorFlag, 0);
+    EXPECT_NEAR(run.state.Teq, 150, 1.0);
+}
+
+}  // namespace
