@@ -1,0 +1,280 @@
+#include <QButtonGroup>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "input_window.h"
+#include "window_style.h"
+
+namespace {
+
+struct Placed {
+    const char* name;
+    int x, y;        // px from the window's top-left corner
+    int chars;       // width in '0' characters; 0 for the natural width
+    int points;
+    const char* text;
+};
+
+// Position, width in characters of the widget's own font, font and text.
+void expectPlaced(const QWidget* window, const Placed& e) {
+    SCOPED_TRACE(e.name);
+    const auto* w = window->findChild<QWidget*>(QString::fromLatin1(e.name));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->pos(), QPoint(e.x, e.y));
+    if (e.chars > 0) {
+        EXPECT_EQ(w->width(), QFontMetrics(w->font()).horizontalAdvance(QLatin1Char('0')) * e.chars +
+                                 (qobject_cast<const QPushButton*>(w) ? window_style::buttonFrame(w) : 0));
+    } else {
+        EXPECT_EQ(w->size(), w->sizeHint());
+    }
+    EXPECT_EQ(w->height(), w->sizeHint().height());
+    EXPECT_EQ(w->font().family(), QStringLiteral("Times New Roman"));
+    EXPECT_TRUE(w->font().bold());
+    EXPECT_EQ(w->font().pointSize(), e.points);
+    QString text;
+    if (auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
+    else if (auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
+    else if (auto* in = qobject_cast<const QLineEdit*>(w)) text = in->text();
+    EXPECT_EQ(text, QString::fromUtf8(e.text));
+}
+
+class InputWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { open(); }
+    void TearDown() override { delete window; }
+
+    void open() {
+        delete window;
+        window = new InputWindow(inputs);
+        window->show();
+    }
+    template <class W = QWidget>
+    W* find(const char* name) const {
+        return window->findChild<W*>(QString::fromLatin1(name));
+    }
+    QString text(const char* entry) const { return find<QLineEdit>(entry)->text(); }
+    void type(const char* entry, const QString& text) {
+        QLineEdit* in = find<QLineEdit>(entry);
+        ASSERT_NE(in, nullptr) << entry;
+        in->clear();
+        QTest::keyClicks(in, text);
+    }
+    void click(const char* name) {
+        auto* button = find<QAbstractButton>(name);
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void fillSubstance(int type = 1) {
+        this->type("Mname_in", QStringLiteral("ethane"));
+        this->type("Tc_in", QStringLiteral("305.3"));
+        this->type("Pc_in", QStringLiteral("48.2"));
+        this->type("w_in", QStringLiteral("0.099"));
+        click(type == 1 ? "type_button1" : type == 2 ? "type_button2" : "type_button3");
+    }
+    void fillTypeFields(const char* a, const char* b, const char* c, const char* div) {
+        const bool vp = find<QLineEdit>("Tin_in") != nullptr;
+        const bool vt = find<QLineEdit>("Pin_in") != nullptr;
+        type(vp ? "Tin_in" : vt ? "Pin_in" : "Vin_in", QString::fromLatin1(a));
+        type(vp ? "Pinit_in" : "Tinit_in", QString::fromLatin1(b));
+        type(vp ? "Pfin_in" : "Tfin_in", QString::fromLatin1(c));
+        type("div_in", QString::fromLatin1(div));
+    }
+    // RUN deletes the window once control is back in an event loop.
+    void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    RunInputs inputs;
+    QPointer<InputWindow> window;
+};
+
+TEST_F(InputWindowTest, FirstWindowIsLaidOutAsTabledAndEmpty) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Peng-Robinson Barovane"));
+    EXPECT_EQ(window->size(), QSize(450, 620));
+    EXPECT_EQ(window->palette().color(QPalette::Window), QColor("#dafaee"));
+    const Placed table[] = {
+        {"Title_label", 70, 5, 35, 18, "Peng-Robinson Barovane"},
+        {"Opening_label", 30, 70, 20, 16, "Input Parameter"},
+        {"Mname_label", 40, 110, 28, 12, "Material Name ="},
+        {"Mname_in", 215, 110, 25, 12, ""},
+        {"Tc_label", 40, 150, 28, 12, "Critical Temperature, Tc (K) ="},
+        {"Tc_in", 215, 150, 8, 12, ""},
+        {"Pc_label", 40, 190, 28, 12, "Critical Pressure, Pc (atm) ="},
+        {"Pc_in", 215, 190, 8, 12, ""},
+        {"w_label", 40, 230, 28, 12, "Acentric Factor, ω ="},
+        {"w_in", 215, 230, 8, 12, ""},
+        {"radiobutton_label", 40, 270, 28, 12, "Select Data Type   "},
+        {"type_button1", 180, 270, 0, 12, "V-P"},
+        {"type_button2", 250, 270, 0, 12, "V-T"},
+        {"type_button3", 320, 270, 0, 12, "T-P"},
+        {"ok_button", 40, 320, 8, 12, "OK ?"},
+    };
+    for (const Placed& e : table) expectPlaced(window, e);
+    EXPECT_TRUE(find<QLabel>("Title_label")->font().underline());
+    EXPECT_TRUE(find<QRadioButton>("type_button1")->isChecked());
+    EXPECT_EQ(find<QPushButton>("run_button"), nullptr);
+
+    // Colours of each kind of widget.
+    const auto colours = [&](const char* name, QPalette::ColorRole fg, QPalette::ColorRole bg) {
+        const QWidget* w = find(name);
+        return std::make_pair(w->palette().color(fg).name(), w->palette().color(bg).name());
+    };
+    const auto filled = [&](const char* name) {
+        const QWidget* w = find(name);
+        return w->palette().color(w->backgroundRole()).name();
+    };
+    using P = std::pair<QString, QString>;
+    EXPECT_EQ(colours("Tc_label", QPalette::WindowText, QPalette::Window), P("#0738db", "#dafaee"));
+    EXPECT_EQ(filled("Tc_label"), QStringLiteral("#dafaee"));
+    EXPECT_EQ(colours("Tc_in", QPalette::Text, QPalette::Base), P("#0738db", "#ffcccc"));
+    EXPECT_EQ(colours("type_button2", QPalette::WindowText, QPalette::Window), P("#0738db", "#dafaee"));
+    EXPECT_EQ(filled("type_button2"), QStringLiteral("#dafaee"));
+    EXPECT_EQ(colours("ok_button", QPalette::ButtonText, QPalette::Button), P("#ff0335", "#8cffa5"));
+
+    // Later widgets lie over earlier ones: the radio buttons over their label.
+    const QObjectList& kids = window->children();
+    EXPECT_LT(kids.indexOf(find("radiobutton_label")), kids.indexOf(find("type_button1")));
+    EXPECT_TRUE(find("radiobutton_label")->geometry().intersects(find("type_button1")->geometry()));
+}
+
+TEST_F(InputWindowTest, OkWithEmptyTcStoresTypeAndNameAndShowsNoRun) {
+    type("Mname_in", QStringLiteral(" ethane "));
+    click("type_button2");
+    testing::internal::CaptureStderr();
+    click("ok_button");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(inputs.TypeSelect, 2);
+    EXPECT_EQ(inputs.Mname, " ethane ");
+    EXPECT_EQ(inputs.Mname_last, " ethane ");
+    EXPECT_FALSE(inputs.Tc_last.has_value());
+    EXPECT_EQ(find<QPushButton>("run_button"), nullptr);
+    EXPECT_EQ(err, "Tc: cannot read \"\" as a number\n");
+}
+
+TEST_F(InputWindowTest, OkReplacesTypeFieldsAndSharesTemperatures) {
+    fillSubstance(2);
+    click("ok_button");
+    EXPECT_EQ(inputs.outfile, "ethane(V-T)");
+    const Placed vt[] = {
+        {"Pin_label", 40, 390, 28, 12, "Constant Pressure (atm) ="},
+        {"Pin_in", 215, 390, 8, 12, ""},
+        {"Tinit_label", 40, 430, 28, 12, "Initial Temperature (K) ="},
+        {"Tinit_in", 215, 430, 8, 12, ""},
+        {"Tfin_label", 40, 470, 28, 12, "Final Temperature (K) ="},
+        {"Tfin_in", 215, 470, 8, 12, ""},
+        {"div_label", 40, 510, 28, 12, "Data Division ="},
+        {"div_in", 215, 510, 8, 12, ""},
+        {"run_button", 40, 560, 8, 12, "RUN"},
+    };
+    for (const Placed& e : vt) expectPlaced(window, e);
+
+    // A RUN that stops at div has already stored the temperatures.
+    fillTypeFields("10", "200", "3e2", "x");
+    testing::internal::CaptureStderr();
+    click("run_button");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "div: cannot read \"x\" as a whole number\n");
+    ASSERT_TRUE(window && window->isVisible());
+
+    click("type_button3");
+    click("ok_button");
+    EXPECT_EQ(inputs.outfile, "ethane(T-P)");
+    const Placed tp[] = {
+        {"Vin_label", 40, 390, 28, 12, "Constant Volume (L/mol) ="},
+        {"Vin_in", 215, 390, 8, 12, ""},
+        {"Tinit_in", 215, 430, 8, 12, "200.0"},
+        {"Tfin_in", 215, 470, 8, 12, "300.0"},
+        {"div_in", 215, 510, 8, 12, ""},
+    };
+    for (const Placed& e : tp) expectPlaced(window, e);
+    EXPECT_EQ(find("Pin_in"), nullptr);
+    EXPECT_EQ(window->findChildren<QPushButton*>(QStringLiteral("run_button")).size(), 1);
+
+    // Same type again: fresh fields from the _last copies, typed text dropped.
+    type("Vin_in", QStringLiteral("0.5"));
+    click("ok_button");
+    EXPECT_EQ(text("Vin_in"), QString());
+    EXPECT_EQ(window->findChildren<QLineEdit*>(QStringLiteral("Vin_in")).size(), 1);
+}
+
+TEST_F(InputWindowTest, RetryOffersTheNumbersAsRead) {
+    fillSubstance(1);
+    type("Tc_in", QStringLiteral("045.40"));
+    click("ok_button");
+    fillTypeFields("150", "5", "1e2", " 7 ");
+    QSignalSpy accepted(window.data(), &InputWindow::runAccepted);
+    click("run_button");
+    EXPECT_EQ(accepted.count(), 1);
+    settle();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(inputs.div, 7);
+    EXPECT_EQ(inputs.outfile, "ethane(V-P)");
+
+    open();
+    EXPECT_EQ(text("Mname_in"), QStringLiteral("ethane"));
+    EXPECT_EQ(text("Tc_in"), QStringLiteral("45.4"));
+    EXPECT_TRUE(find<QRadioButton>("type_button1")->isChecked());
+    EXPECT_EQ(find("run_button"), nullptr);
+    click("ok_button");
+    EXPECT_EQ(text("Tin_in"), QStringLiteral("150.0"));
+    EXPECT_EQ(text("Pfin_in"), QStringLiteral("100.0"));
+    EXPECT_EQ(text("div_in"), QStringLiteral("7"));
+}
+
+TEST_F(InputWindowTest, RunFailingAtDivKeepsWindowOpenWithEarlierValuesStored) {
+    fillSubstance(1);
+    click("ok_button");
+    fillTypeFields("150", "5", "60", "10.0");
+    QSignalSpy accepted(window.data(), &InputWindow::runAccepted);
+    testing::internal::CaptureStderr();
+    click("run_button");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "div: cannot read \"10.0\" as a whole number\n");
+    settle();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(accepted.count(), 0);
+    EXPECT_EQ(inputs.Tin, 150.0);
+    EXPECT_EQ(inputs.Pinit_last, 5.0);
+    EXPECT_EQ(inputs.Pfin_last, 60.0);
+    EXPECT_EQ(inputs.div, 0);
+    EXPECT_FALSE(inputs.div_last.has_value());
+}
+
+TEST_F(InputWindowTest, RunStoppingAtPfinThenOkOffersNewAndOldCopies) {
+    inputs.Pfin_last = 80.0;
+    open();
+    fillSubstance(1);
+    click("ok_button");
+    fillTypeFields("150", "5", "abc", "10");
+    testing::internal::CaptureStderr();
+    click("run_button");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Pfin: cannot read \"abc\" as a number\n");
+    click("ok_button");
+    EXPECT_EQ(text("Tin_in"), QStringLiteral("150.0"));
+    EXPECT_EQ(text("Pinit_in"), QStringLiteral("5.0"));
+    EXPECT_EQ(text("Pfin_in"), QStringLiteral("80.0"));
+}
+
+TEST_F(InputWindowTest, RunComputesTheTypeOfItsFieldsAfterAFailedOk) {
+    fillSubstance(1);
+    click("ok_button");
+    fillTypeFields("150", "5", "60", "10");
+    // OK ? with T-P selected stops at Tc, but has stored the new type and name.
+    type("Mname_in", QStringLiteral("gas"));
+    type("Tc_in", QStringLiteral("hot"));
+    click("type_button3");
+    testing::internal::CaptureStderr();
+    click("ok_button");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(inputs.TypeSelect, 3);
+    click("run_button");
+    EXPECT_EQ(inputs.TypeSelect, 1);
+    EXPECT_EQ(inputs.outfile, "gas(V-P)");
+    EXPECT_EQ(inputs.Tc, 305.3);
+}
+
+}  // namespace

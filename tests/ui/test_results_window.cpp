@@ -1,0 +1,199 @@
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <qcustomplot.h>
+
+#include "results_window.h"
+#include "window_style.h"
+#include "run_driver.h"
+
+namespace {
+
+struct Shown {
+    const char* name;
+    int x, y;    // px
+    int chars;   // width in '0' characters of the widget's font
+    int points;
+    const char* text;
+};
+
+void expectShown(const QWidget* window, const Shown& e) {
+    SCOPED_TRACE(e.name);
+    const auto* w = window->findChild<QWidget*>(QString::fromLatin1(e.name));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->pos(), QPoint(e.x, e.y));
+    EXPECT_EQ(w->width(), QFontMetrics(w->font()).horizontalAdvance(QLatin1Char('0')) * e.chars +
+                                 (qobject_cast<const QPushButton*>(w) ? window_style::buttonFrame(w) : 0));
+    EXPECT_EQ(w->font().family(), QStringLiteral("Times New Roman"));
+    EXPECT_TRUE(w->font().bold());
+    EXPECT_EQ(w->font().pointSize(), e.points);
+    if (auto* l = qobject_cast<const QLabel*>(w)) {
+        EXPECT_EQ(l->text(), QString::fromUtf8(e.text));
+    } else if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        EXPECT_EQ(b->text(), QString::fromUtf8(e.text));
+    }
+}
+
+RunInputs methane(int type) {
+    RunInputs in;
+    in.TypeSelect = type;
+    in.Mname = "methane";
+    in.Tc = 190.6;  // K
+    in.Pc = 45;     // atm
+    in.w = 0.011;
+    in.outfile = "methane(V-P)";
+    in.Tin = 150;   // K
+    in.Pinit = 5;   // atm
+    in.Pfin = 60;   // atm
+    in.Pin = 45;    // atm
+    in.Vin = 0.25;  // L/mol
+    in.Tinit = 120; // K
+    in.Tfin = 250;  // K
+    in.div = 10;
+    return in;
+}
+
+class ResultsWindowTest : public ::testing::Test {
+protected:
+    void TearDown() override { delete window; }
+    void open(const RunInputs& in, const RunState& st) {
+        inputs = in;
+        state = st;
+        window = new ResultsWindow(inputs, state);
+        window->show();
+    }
+    QString text(const char* name) const {
+        const auto* l = window->findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? l->text() : QStringLiteral("<missing>");
+    }
+    bool has(const char* name) const {
+        return window->findChild<QWidget*>(QString::fromLatin1(name)) != nullptr;
+    }
+
+    RunInputs inputs;
+    RunState state{0};
+    QPointer<ResultsWindow> window;
+};
+
+TEST_F(ResultsWindowTest, VpBelowTcIsLaidOutAsTabled) {
+    RunState st(10);
+    st.T = 150;        // K
+    st.Peq = 1.005;    // atm; the double lies just below, so two decimals give 1.00
+    st.Vliq = 0.04149; // L/mol
+    st.Vgas = 2.5;     // L/mol
+    open(methane(VP), st);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Graph"));
+    EXPECT_EQ(window->size(), QSize(700, 700));
+    const Shown table[] = {
+        {"Mname_label", 60, 10, 15, 14, "Material Name ="},
+        {"Mname_value", 175, 10, 25, 14, "methane"},
+        {"Tc_label", 80, 35, 9, 12, "Tc (K) ="},
+        {"Tc_value", 140, 35, 5, 12, "190.6"},
+        {"Pc_label", 200, 35, 9, 12, "Pc (atm) ="},
+        {"Pc_value", 260, 35, 5, 12, "45.0"},
+        {"w_label", 310, 35, 5, 12, "ω ="},
+        {"w_value", 345, 35, 6, 12, "0.011"},
+        {"Tin_label", 80, 580, 33, 12, "Constant Temperature (K) ="},
+        {"Tin_value", 290, 580, 8, 12, "150.0"},
+        {"Pe_label", 80, 610, 33, 12, "Equilibrium Pressure (atm) ="},
+        {"Pe_value", 290, 610, 8, 12, "1.00"},
+        {"Vl_label", 80, 635, 33, 12, "Equilibrium Liquid Volume (L/mol) ="},
+        {"Vl_value", 290, 635, 8, 12, "0.041"},
+        {"Vg_label", 80, 660, 33, 12, "Equilibrium Gas Volume (L/mol) ="},
+        {"Vg_value", 290, 660, 8, 12, "2.500"},
+        {"save_button", 365, 660, 8, 12, "Save Fig"},
+        {"export_button", 455, 660, 9, 12, "Export Data"},
+        {"retry_button", 550, 660, 5, 12, "ReTRY"},
+        {"quit_button", 620, 660, 5, 12, "QUIT"},
+    };
+    for (const Shown& e : table) expectShown(window, e);
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("Tc_label"))->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("Tc_value"))->alignment() & Qt::AlignLeft);
+
+    const auto* plot = window->findChild<QCustomPlot*>();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->geometry(), QRect(50, 70, 600, 500));
+    EXPECT_FALSE(has("Error_label"));
+}
+
+TEST_F(ResultsWindowTest, EquilibriumValuesGiveWayToDashesAtTheCriticalPoint) {
+    struct Case {
+        int type;
+        const char* constant;
+        const char* equilibrium;
+    };
+    const Case cases[] = {{VP, "Tin_value", "Pe_value"}, {VT, "Pin_value", "Te_value"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        RunInputs in = methane(c.type);
+        in.Tin = in.Tc;
+        in.Pin = in.Pc;
+        const DiagramRun run = RunDiagram(in, std::cerr);
+        ASSERT_EQ(run.state.ErrorFlag, 0);
+        open(in, run.state);
+        EXPECT_EQ(text(c.constant), c.type == VP ? QStringLiteral("190.6") : QStringLiteral("45.0"));
+        for (const char* name : {c.equilibrium, "Vl_value", "Vg_value"}) {
+            EXPECT_EQ(text(name), QStringLiteral("  --- ")) << name;
+        }
+        EXPECT_NE(window->findChild<QCustomPlot*>(), nullptr);
+        delete window;
+    }
+}
+
+TEST_F(ResultsWindowTest, TpShowsOneRowAndTwoSeries) {
+    RunInputs in = methane(TP);
+    const DiagramRun run = RunDiagram(in, std::cerr);
+    open(in, run.state);
+    expectShown(window, {"Vin_label", 80, 580, 33, 12, "Constant Volume (L/mol) ="});
+    expectShown(window, {"Vin_value", 290, 580, 5, 12, "0.25"});
+    for (const char* absent : {"Pe_value", "Te_value", "Vl_label", "Vl_value", "Vg_value"}) {
+        EXPECT_FALSE(has(absent)) << absent;
+    }
+    auto* plot = window->findChild<QCustomPlot*>();
+    ASSERT_NE(plot, nullptr);
+    ASSERT_EQ(plot->plottableCount(), 2);
+    EXPECT_NE(qobject_cast<QCPCurve*>(plot->plottable(0)), nullptr);
+    EXPECT_NE(qobject_cast<QCPCurve*>(plot->plottable(1)), nullptr);
+}
+
+TEST_F(ResultsWindowTest, FailedRunShowsErrorWithRetryAndQuitOnly) {
+    for (int type : {VP, VT, TP}) {
+        SCOPED_TRACE(type);
+        RunState st(10);
+        st.ErrorFlag = 1;
+        open(methane(type), st);
+        expectShown(window, {"Error_label", 310, 300, 20, 24, "Error!!"});
+        EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Error_label"))->palette().color(QPalette::WindowText),
+                  QColor(Qt::red));
+        expectShown(window, {"retry_button", 550, 660, 5, 12, "ReTRY"});
+        expectShown(window, {"quit_button", 620, 660, 5, 12, "QUIT"});
+        EXPECT_EQ(window->findChild<QCustomPlot*>(), nullptr);
+        for (const char* absent : {"save_button", "export_button", "Tin_label", "Pin_label", "Vin_label"}) {
+            EXPECT_FALSE(has(absent)) << absent;
+        }
+        EXPECT_EQ(text("Mname_value"), QStringLiteral("methane"));
+        delete window;
+    }
+}
+
+TEST_F(ResultsWindowTest, RetryAndQuitSignalAndClose) {
+    for (const char* button : {"retry_button", "quit_button"}) {
+        SCOPED_TRACE(button);
+        RunState st(10);
+        st.ErrorFlag = 1;
+        open(methane(VP), st);
+        QSignalSpy retry(window.data(), &ResultsWindow::retryPressed);
+        QSignalSpy quit(window.data(), &ResultsWindow::quitPressed);
+        QTest::mouseClick(window->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+        EXPECT_EQ(retry.count(), button[0] == 'r' ? 1 : 0);
+        EXPECT_EQ(quit.count(), button[0] == 'q' ? 1 : 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+// Save Fig and Export Data: a save-file dialog, then one file written whole.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "run_records.h"
+
+class QWidget;
+class ChartFigure;
+
+struct SaveDialogSettings {
+    QString title;          // "Save Fig" or "Export Data"
+    QString proposedName;   // outfile
+    QString defaultSuffix;  // "png" or "csv", added to a name given without one
+    QStringList filters;    // e.g. "PNG files (*.png)", in order; the first is selected
+};
+
+// The chosen path, or nothing when the user cancels.
+using SaveDialog = std::function<std::optional<QString>(QWidget* parent, const SaveDialogSettings&)>;
+
+// The real dialog; asks before replacing an existing file.
+std::optional<QString> askSavePath(QWidget* parent, const SaveDialogSettings& settings);
+
+// Tests put a dialog of their own here; an empty function restores the real one.
+void setSaveDialog(SaveDialog dialog);
+
+// Handlers of the results window's buttons. Failures go to stderr as one line.
+void save(QWidget* parent, const ChartFigure& fig, const QString& outfile);
+void exportData(QWidget* parent, int typeSelect, const RunState& state, const QString& outfile);

@@ -1,0 +1,216 @@
+#include "input_window.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "number_reader.h"
+#include "number_text.h"
+#include "window_style.h"
+
+using namespace window_style;
+
+namespace {
+
+constexpr int LabelX = 40;     // left edge of the field labels, px
+constexpr int EntryX = 215;    // left edge of the entries, px
+constexpr int LabelChars = 28;
+constexpr int NumberChars = 8;  // width of a number entry, characters
+
+QString shown(const std::optional<double>& value) {
+    return value ? QString::fromStdString(entryText(*value)) : QString();
+}
+
+QString shown(const std::optional<WholeNumber>& value) {
+    return value ? QString::fromStdString(wholeNumberText(*value)) : QString();
+}
+
+// Reads a decimal into the field and its copy; on failure one line on stderr.
+bool readField(const char* field, const QLineEdit* in, double& value,
+               std::optional<double>& last) {
+    const std::string text = in->text().toStdString();
+    const std::optional<double> read = readDecimal(text);
+    if (!read) {
+        std::cerr << field << ": cannot read \"" << text << "\" as a number\n";
+        return false;
+    }
+    value = *read;
+    last = value;
+    return true;
+}
+
+struct TypeRow {
+    const char* label;
+    const char* text;
+    const char* entry;
+};
+
+struct TypeRows {
+    TypeRow rows[3];
+};
+
+const TypeRows& rowsOf(int typeSelect) {
+    static const TypeRows vp{{{"Tin_label", "Constant Temperature (K) =", "Tin_in"},
+                              {"Pinit_label", "Initial Pressure (atm) =", "Pinit_in"},
+                              {"Pfin_label", "Final Pressure (atm) =", "Pfin_in"}}};
+    static const TypeRows vt{{{"Pin_label", "Constant Pressure (atm) =", "Pin_in"},
+                              {"Tinit_label", "Initial Temperature (K) =", "Tinit_in"},
+                              {"Tfin_label", "Final Temperature (K) =", "Tfin_in"}}};
+    static const TypeRows tp{{{"Vin_label", "Constant Volume (L/mol) =", "Vin_in"},
+                              {"Tinit_label", "Initial Temperature (K) =", "Tinit_in"},
+                              {"Tfin_label", "Final Temperature (K) =", "Tfin_in"}}};
+    return typeSelect == VT ? vt : typeSelect == TP ? tp : vp;
+}
+
+}  // namespace
+
+InputWindow::InputWindow(RunInputs& inputs, QWidget* parent) : QWidget(parent), inputs_(inputs) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setUpWindow(this, "start_window", QStringLiteral("Peng-Robinson Barovane"),
+                QRect(100, 50, 450, 620));
+
+    addLabel(this, "Title_label", QStringLiteral("Peng-Robinson Barovane"), {70, 5}, 35,
+             textFont(18, true));
+    addLabel(this, "Opening_label", QStringLiteral("Input Parameter"), {30, 70}, 20, textFont(16));
+    const QFont font = textFont(TextPoints);
+    addLabel(this, "Mname_label", QStringLiteral("Material Name ="), {LabelX, 110}, LabelChars, font);
+    Mname_in_ = addEntry(this, "Mname_in",
+                         inputs_.Mname_last ? QString::fromStdString(*inputs_.Mname_last) : QString(),
+                         {EntryX, 110}, 25);
+    addLabel(this, "Tc_label", QStringLiteral("Critical Temperature, Tc (K) ="), {LabelX, 150},
+             LabelChars, font);
+    Tc_in_ = addEntry(this, "Tc_in", shown(inputs_.Tc_last), {EntryX, 150}, NumberChars);
+    addLabel(this, "Pc_label", QStringLiteral("Critical Pressure, Pc (atm) ="), {LabelX, 190},
+             LabelChars, font);
+    Pc_in_ = addEntry(this, "Pc_in", shown(inputs_.Pc_last), {EntryX, 190}, NumberChars);
+    addLabel(this, "w_label", QStringLiteral("Acentric Factor, ω ="), {LabelX, 230}, LabelChars, font);
+    w_in_ = addEntry(this, "w_in", shown(inputs_.w_last), {EntryX, 230}, NumberChars);
+    addLabel(this, "radiobutton_label", QStringLiteral("Select Data Type   "), {LabelX, 270},
+             LabelChars, font);
+
+    selection_ = new QButtonGroup(this);
+    const struct {
+        const char* name;
+        const char* text;
+        int x;  // px
+    } buttons[] = {{"type_button1", "V-P", 180}, {"type_button2", "V-T", 250}, {"type_button3", "T-P", 320}};
+    for (int value = 1; value <= 3; ++value) {
+        const auto& b = buttons[value - 1];
+        QRadioButton* radio = addRadio(this, b.name, QString::fromLatin1(b.text), {b.x, 270});
+        selection_->addButton(radio, value);
+        radio->setChecked(value == inputs_.TypeSelect);
+    }
+
+    QPushButton* ok = addButton(this, "ok_button", QStringLiteral("OK ?"), {LabelX, 320}, NumberChars);
+    connect(ok, &QPushButton::clicked, this, [this] { get_input(); });
+}
+
+int InputWindow::selection() const {
+    const int checked = selection_->checkedId();
+    return checked > 0 ? checked : inputs_.TypeSelect;
+}
+
+bool InputWindow::get_input() {
+    inputs_.TypeSelect = selection();
+    inputs_.Mname = Mname_in_->text().toStdString();
+    inputs_.Mname_last = inputs_.Mname;
+    if (!readField("Tc", Tc_in_, inputs_.Tc, inputs_.Tc_last) ||
+        !readField("Pc", Pc_in_, inputs_.Pc, inputs_.Pc_last) ||
+        !readField("w", w_in_, inputs_.w, inputs_.w_last)) {
+        return false;
+    }
+    inputs_.outfile = inputs_.Mname + "(" + dataTypeLabel(inputs_.TypeSelect) + ")";
+    showTypeFields(inputs_.TypeSelect);
+    return true;
+}
+
+void InputWindow::showTypeFields(int typeSelect) {
+    // Typed text that no RUN has read goes with the old fields.
+    for (QWidget* w : typeFields_) {
+        delete w;
+    }
+    typeFields_.clear();
+
+    const QFont font = textFont(TextPoints);
+    const std::optional<double>* lasts[3];
+    if (typeSelect == VT) {
+        lasts[0] = &inputs_.Pin_last;
+    } else if (typeSelect == TP) {
+        lasts[0] = &inputs_.Vin_last;
+    } else {
+        lasts[0] = &inputs_.Tin_last;
+    }
+    lasts[1] = typeSelect == VP ? &inputs_.Pinit_last : &inputs_.Tinit_last;
+    lasts[2] = typeSelect == VP ? &inputs_.Pfin_last : &inputs_.Tfin_last;
+
+    int y = 390;  // px; rows 40 px apart
+    const TypeRows& rows = rowsOf(typeSelect);
+    for (int i = 0; i < 3; ++i, y += 40) {
+        const TypeRow& row = rows.rows[i];
+        typeFields_.push_back(addLabel(this, row.label, QString::fromUtf8(row.text), {LabelX, y},
+                                       LabelChars, font));
+        typeFields_.push_back(addEntry(this, row.entry, shown(*lasts[i]), {EntryX, y}, NumberChars));
+    }
+    typeFields_.push_back(addLabel(this, "div_label", QStringLiteral("Data Division ="), {LabelX, y},
+                                   LabelChars, font));
+    typeFields_.push_back(addEntry(this, "div_in", shown(inputs_.div_last), {EntryX, y}, NumberChars));
+    QPushButton* run = addButton(this, "run_button", QStringLiteral("RUN"), {LabelX, 560}, NumberChars);
+    connect(run, &QPushButton::clicked, this, [this] { get_param(); });
+    typeFields_.push_back(run);
+    shownType_ = typeSelect;
+}
+
+QLineEdit* InputWindow::entry(const char* name) const {
+    return findChild<QLineEdit*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
+
+bool InputWindow::get_param() {
+    const int type = shownType_;
+    if (type == 0) {
+        return false;
+    }
+    const TypeRows& rows = rowsOf(type);
+    double* values[3];
+    std::optional<double>* lasts[3];
+    if (type == VP) {
+        values[0] = &inputs_.Tin;   lasts[0] = &inputs_.Tin_last;
+        values[1] = &inputs_.Pinit; lasts[1] = &inputs_.Pinit_last;
+        values[2] = &inputs_.Pfin;  lasts[2] = &inputs_.Pfin_last;
+    } else {
+        if (type == VT) {
+            values[0] = &inputs_.Pin; lasts[0] = &inputs_.Pin_last;
+        } else {
+            values[0] = &inputs_.Vin; lasts[0] = &inputs_.Vin_last;
+        }
+        values[1] = &inputs_.Tinit; lasts[1] = &inputs_.Tinit_last;
+        values[2] = &inputs_.Tfin;  lasts[2] = &inputs_.Tfin_last;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const TypeRow& row = rows.rows[i];
+        const std::string field(row.entry, std::string_view(row.entry).size() - 3);  // name without "_in"
+        if (!readField(field.c_str(), entry(row.entry), *values[i], *lasts[i])) {
+            return false;
+        }
+    }
+    const std::string divText = entry("div_in")->text().toStdString();
+    const std::optional<WholeNumber> div = readWhole(divText);
+    if (!div) {
+        std::cerr << "div: cannot read \"" << divText << "\" as a whole number\n";
+        return false;
+    }
+    inputs_.div = *div;
+    inputs_.div_last = *div;
+
+    // The run computes the data type whose values were just read, even when
+    // a later OK ? that failed part-way selected another.
+    inputs_.TypeSelect = type;
+    inputs_.outfile = inputs_.Mname + "(" + dataTypeLabel(type) + ")";
+    emit runAccepted();
+    close();
+    return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// The window where the inputs of one run are entered. OK ? reads the data type
+// and the substance and adds the fields of that data type; RUN reads those
+// fields and closes the window. Every value read is stored at once in the
+// RunInputs, with its _last copy.
+
+#include <QWidget>
+#include <vector>
+
+#include "run_records.h"
+
+class QButtonGroup;
+class QLineEdit;
+
+class InputWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Fills the entries from the _last copies and preselects TypeSelect.
+    // `inputs` must outlive the window. The window deletes itself on close.
+    explicit InputWindow(RunInputs& inputs, QWidget* parent = nullptr);
+
+    // OK ?: true when it read everything and shows the type fields.
+    bool get_input();
+    // RUN: true when it read everything; the window is then closing.
+    bool get_param();
+
+    // The data type of the radio buttons (the `selection` variable).
+    int selection() const;
+    // The data type of the type fields shown; 0 before a successful OK ?.
+    int shownType() const { return shownType_; }
+
+signals:
+    // RUN read all its fields; sent just before the window closes.
+    void runAccepted();
+
+private:
+    void showTypeFields(int typeSelect);
+    QLineEdit* entry(const char* name) const;
+
+    RunInputs& inputs_;
+    QButtonGroup* selection_ = nullptr;
+    QLineEdit* Mname_in_ = nullptr;
+    QLineEdit* Tc_in_ = nullptr;
+    QLineEdit* Pc_in_ = nullptr;
+    QLineEdit* w_in_ = nullptr;
+    int shownType_ = 0;
+    std::vector<QWidget*> typeFields_;  // with the RUN button
+};

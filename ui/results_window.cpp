@@ -1,0 +1,121 @@
+#include "results_window.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <string>
+#include <vector>
+
+#include "chart_figure.h"
+#include "file_actions.h"
+#include "number_text.h"
+#include "window_style.h"
+
+using namespace window_style;
+
+namespace {
+
+// Shown in place of an equilibrium value above the critical point.
+const QString NoValue = QStringLiteral("  --- ");
+
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+ResultsWindow::ResultsWindow(const RunInputs& inputs, const RunState& state, QWidget* parent)
+    : QWidget(parent), inputs_(inputs), state_(state) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setUpWindow(this, "output_window", QStringLiteral("Graph"), QRect(200, 100, 700, 700));
+
+    const QFont big = textFont(14);
+    const QFont font = textFont(TextPoints);
+    addLabel(this, "Mname_label", QStringLiteral("Material Name ="), {60, 10}, 15, big, Qt::AlignRight);
+    addLabel(this, "Mname_value", text(inputs_.Mname), {175, 10}, 25, big);
+    addLabel(this, "Tc_label", QStringLiteral("Tc (K) ="), {80, 35}, 9, font, Qt::AlignRight);
+    addLabel(this, "Tc_value", text(numberText(inputs_.Tc)), {140, 35}, 5, font);
+    addLabel(this, "Pc_label", QStringLiteral("Pc (atm) ="), {200, 35}, 9, font, Qt::AlignRight);
+    addLabel(this, "Pc_value", text(numberText(inputs_.Pc)), {260, 35}, 5, font);
+    addLabel(this, "w_label", QStringLiteral("ω ="), {310, 35}, 5, font, Qt::AlignRight);
+    addLabel(this, "w_value", text(numberText(inputs_.w)), {345, 35}, 6, font);
+
+    const bool ok = state_.ErrorFlag == 0;
+    if (ok) {
+        fig_ = std::make_unique<ChartFigure>(inputs_.TypeSelect, state_);
+        QWidget* canvas = fig_->canvas();
+        canvas->setParent(this);
+        canvas->move(50, 70);
+        canvas->show();
+        addResultRows();
+    } else {
+        QLabel* error = addLabel(this, "Error_label", QStringLiteral("Error!!"), {310, 300}, 20,
+                                 textFont(24));
+        QPalette p = error->palette();
+        p.setColor(QPalette::WindowText, QColor(QStringLiteral("red")));
+        error->setPalette(p);
+    }
+
+    if (ok) {
+        QPushButton* saveButton = addButton(this, "save_button", QStringLiteral("Save Fig"), {365, 660}, 8);
+        connect(saveButton, &QPushButton::clicked, this,
+                [this] { save(this, *fig_, text(inputs_.outfile)); });
+        QPushButton* exportButton =
+            addButton(this, "export_button", QStringLiteral("Export Data"), {455, 660}, 9);
+        connect(exportButton, &QPushButton::clicked, this, [this] {
+            exportData(this, inputs_.TypeSelect, state_, text(inputs_.outfile));
+        });
+    }
+    QPushButton* retryButton = addButton(this, "retry_button", QStringLiteral("ReTRY"), {550, 660}, 5);
+    connect(retryButton, &QPushButton::clicked, this, [this] {
+        emit retryPressed();
+        close();
+    });
+    QPushButton* quitButton = addButton(this, "quit_button", QStringLiteral("QUIT"), {620, 660}, 5);
+    connect(quitButton, &QPushButton::clicked, this, [this] {
+        emit quitPressed();
+        close();
+    });
+}
+
+// Out of line: ChartFigure is complete here. The figure goes before the
+// window's children, so the canvas is never deleted twice.
+ResultsWindow::~ResultsWindow() = default;
+
+void ResultsWindow::addResultRows() {
+    const QFont font = textFont(TextPoints);
+    struct Row {
+        const char* label;
+        const char* labelText;
+        const char* value;
+        QString valueText;
+    };
+    const auto rowsOf = [&]() -> std::vector<Row> {
+        if (inputs_.TypeSelect == TP) {
+            return {{"Vin_label", "Constant Volume (L/mol) =", "Vin_value", text(numberText(inputs_.Vin))}};
+        }
+        const bool vp = inputs_.TypeSelect == VP;
+        // At the critical point itself there is no two-phase region either.
+        const bool supercritical = vp ? state_.T >= inputs_.Tc : state_.P >= inputs_.Pc;
+        const auto fixed = [&](double x, int decimals) {
+            return supercritical ? NoValue : text(fixedText(x, decimals));
+        };
+        std::vector<Row> rows;
+        if (vp) {
+            rows.push_back({"Tin_label", "Constant Temperature (K) =", "Tin_value", text(numberText(inputs_.Tin))});
+            rows.push_back({"Pe_label", "Equilibrium Pressure (atm) =", "Pe_value", fixed(state_.Peq, 2)});
+        } else {
+            rows.push_back({"Pin_label", "Constant Pressure (atm) =", "Pin_value", text(numberText(inputs_.Pin))});
+            rows.push_back({"Te_label", "Equilibrium Temperature (K) =", "Te_value", fixed(state_.Teq, 2)});
+        }
+        rows.push_back({"Vl_label", "Equilibrium Liquid Volume (L/mol) =", "Vl_value", fixed(state_.Vliq, 3)});
+        rows.push_back({"Vg_label", "Equilibrium Gas Volume (L/mol) =", "Vg_value", fixed(state_.Vgas, 3)});
+        return rows;
+    };
+    const int ys[] = {580, 610, 635, 660};  // px
+    int i = 0;
+    for (const Row& row : rowsOf()) {
+        addLabel(this, row.label, QString::fromUtf8(row.labelText), {80, ys[i]}, 33, font);
+        const int valueChars = inputs_.TypeSelect == TP ? 5 : 8;
+        addLabel(this, row.value, row.valueText, {290, ys[i]}, valueChars, font);
+        ++i;
+    }
+}
