@@ -1,0 +1,87 @@
+#include "file_actions.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "chart_figure.h"
+#include "data_file.h"
+#include "image_file.h"
+
+namespace {
+
+SaveDialog& dialogSeam() {
+    static SaveDialog dialog;
+    return dialog;
+}
+
+std::optional<QString> choosePath(QWidget* parent, const SaveDialogSettings& settings) {
+    const SaveDialog& seam = dialogSeam();
+    return seam ? seam(parent, settings) : askSavePath(parent, settings);
+}
+
+// A name given without an extension gets the default one.
+QString withSuffix(const QString& path, const QString& suffix) {
+    return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + suffix : path;
+}
+
+void reportFailure(const char* action, const QString& path, const QString& reason) {
+    std::cerr << action << ": cannot write \"" << path.toLocal8Bit().constData()
+              << "\": " << reason.toLocal8Bit().constData() << std::endl;
+}
+
+}  // namespace
+
+std::optional<QString> askSavePath(QWidget* parent, const SaveDialogSettings& settings) {
+    QFileDialog dialog(parent, settings.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);  // confirms before replacing a file
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(settings.filters);
+    if (!settings.filters.isEmpty())
+        dialog.selectNameFilter(settings.filters.first());
+    dialog.setDefaultSuffix(settings.defaultSuffix);
+    dialog.selectFile(settings.proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+void setSaveDialog(SaveDialog dialog) { dialogSeam() = std::move(dialog); }
+
+void save(QWidget* parent, const ChartFigure& fig, const QString& outfile) {
+    const SaveDialogSettings settings{
+        QStringLiteral("Save Fig"), outfile, QStringLiteral("png"),
+        {QStringLiteral("PNG files (*.png)"), QStringLiteral("JPEG files (*.jpg)"),
+         QStringLiteral("TIFF files (*.tif)"), QStringLiteral("All files (*.*)")}};
+    const std::optional<QString> chosen = choosePath(parent, settings);
+    if (!chosen)
+        return;
+    const QString path = withSuffix(*chosen, settings.defaultSuffix);
+    QString error;
+    if (!fig.saveImage(path, &error))
+        reportFailure("Save Fig", path, error);
+}
+
+void exportData(QWidget* parent, int typeSelect, const RunState& state, const QString& outfile) {
+    // The table is taken when the button is pressed, before the dialog.
+    std::string bytes;
+    try {
+        bytes = dataFileText(typeSelect, state);
+    } catch (const std::exception& e) {
+        std::cerr << "Export Data: cannot make the data of \"" << outfile.toLocal8Bit().constData()
+                  << "\": " << e.what() << std::endl;
+        return;
+    }
+    const SaveDialogSettings settings{QStringLiteral("Export Data"), outfile, QStringLiteral("csv"),
+                                      {QStringLiteral("CSV files (*.csv)")}};
+    const std::optional<QString> chosen = choosePath(parent, settings);
+    if (!chosen)
+        return;
+    const QString path = withSuffix(*chosen, settings.defaultSuffix);
+
+    QString error;
+    if (!writeWholeFile(path, QByteArray::fromStdString(bytes), &error))
+        reportFailure("Export Data", path, error);
+}
