@@ -2,17 +2,11 @@
 
 #include "diagrams.h"
 #include "peng_robinson.h"
+#include "substances.h"
 
 namespace {
 
 constexpr WholeNumber Div = 1000;  // intervals of every benchmarked diagram
-
-Substance methane() {
-    Substance s{"methane", 190.6, 45.4, 0.011};  // K, atm
-    RunState scratch(0);
-    SetupSubstance(s, scratch);
-    return s;
-}
 
 // Runs one diagram per iteration on a state reset from a fresh template; the
 // reset copies into arrays of the same size, so no iteration allocates.

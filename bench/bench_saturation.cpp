@@ -2,15 +2,9 @@
 
 #include "peng_robinson.h"
 #include "saturation.h"
+#include "substances.h"
 
 namespace {
-
-Substance methane() {
-    Substance s{"methane", 190.6, 45.4, 0.011};  // K, atm
-    RunState scratch(0);
-    SetupSubstance(s, scratch);
-    return s;
-}
 
 // Saturation pressure at T/Tc = range(0) / 100.
 void BM_SatPressure(benchmark::State& bench) {

@@ -10,20 +10,10 @@
 
 #include "chart_figure.h"
 #include "file_actions.h"
+#include "reference_isotherm.h"
 
 namespace {
 
-// The ethane-like isotherm of the reference chart, n + 1 points.
-RunState isotherm(int n) {
-    constexpr double R = 0.08205, T = 250.0, a = 6.0, b = 0.045;  // L atm/(mol K), K, L^2 atm/mol^2, L/mol
-    RunState s(n);
-    for (int i = 0; i <= n; ++i) {
-        const double v = 0.06 + i * (2.0 - 0.06) / n;  // L/mol
-        s.Volume[i] = v;
-        s.Pressure[i] = R * T / (v - b) - a / (v * v + 2 * b * v - b * b);
-    }
-    return s;
-}
 
 QApplication& app() {
     static int argc = 1;
@@ -41,7 +31,7 @@ void answerWith(const QString& path) {
 void BM_SavePng(benchmark::State& st) {
     app();
     QTemporaryDir dir;
-    ChartFigure fig(VP, isotherm(static_cast<int>(st.range(0))));
+    ChartFigure fig(VP, referenceIsotherm(static_cast<int>(st.range(0))));
     answerWith(dir.filePath("chart.png"));
     for (auto _ : st)
         save(nullptr, fig, "chart");
@@ -52,7 +42,7 @@ BENCHMARK(BM_SavePng)->Arg(50)->Arg(100000)->Unit(benchmark::kMillisecond)->MinT
 
 void BM_ScreenRender(benchmark::State& st) {
     app();
-    ChartFigure fig(VP, isotherm(static_cast<int>(st.range(0))));
+    ChartFigure fig(VP, referenceIsotherm(static_cast<int>(st.range(0))));
     auto* plot = qobject_cast<QCustomPlot*>(fig.canvas());
     plot->show();
     for (auto _ : st) {
@@ -65,7 +55,7 @@ BENCHMARK(BM_ScreenRender)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(
 void BM_ExportCsv(benchmark::State& st) {
     app();
     QTemporaryDir dir;
-    const RunState s = isotherm(static_cast<int>(st.range(0)) - 1);
+    const RunState s = referenceIsotherm(static_cast<int>(st.range(0)) - 1);
     answerWith(dir.filePath("data.csv"));
     for (auto _ : st)
         exportData(nullptr, VP, s, "data");

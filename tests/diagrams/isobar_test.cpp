@@ -7,15 +7,9 @@
 #include "peng_robinson.h"
 #include "root_solver.h"
 #include "saturation.h"
+#include "substances.h"
 
 namespace {
-
-Substance methane() {
-    Substance s{"methane", 190.6, 45.4, 0.011};  // K, atm
-    RunState scratch(0);
-    SetupSubstance(s, scratch);
-    return s;
-}
 
 RunInputs isobar(double Pin, double Tinit, double Tfin, WholeNumber div) {
     RunInputs in;

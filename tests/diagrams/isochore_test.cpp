@@ -5,15 +5,9 @@
 #include "diagrams.h"
 #include "peng_robinson.h"
 #include "saturation.h"
+#include "substances.h"
 
 namespace {
-
-Substance methane() {
-    Substance s{"methane", 190.6, 45.4, 0.011};  // K, atm
-    RunState scratch(0);
-    SetupSubstance(s, scratch);
-    return s;
-}
 
 RunInputs isochore(double Vin, double Tinit, double Tfin, WholeNumber div) {
     RunInputs in;

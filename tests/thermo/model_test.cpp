@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "peng_robinson.h"
+#include "substances.h"
 
 namespace {
 
@@ -20,16 +21,7 @@ const std::vector<Species> kSpecies = {
     {"nitrogen", 126.2, 33.5, 0.037}, {"zero-w", 300.0, 50.0, 0.0},
 };
 
-Substance setUp(const Species& sp) {
-    Substance s;
-    s.Mname = sp.name;
-    s.Tc = sp.Tc;
-    s.Pc = sp.Pc;
-    s.w = sp.w;
-    RunState state(0);
-    SetupSubstance(s, state);
-    return s;
-}
+Substance setUp(const Species& sp) { return setUpSubstance(sp.name, sp.Tc, sp.Pc, sp.w); }
 
 TEST(Model, CriticalPointIdentitiesHoldForEverySubstance) {
     const Substance first = setUp(kSpecies.front());

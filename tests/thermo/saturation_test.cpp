@@ -6,6 +6,7 @@
 #include "peng_robinson.h"
 #include "root_solver.h"
 #include "saturation.h"
+#include "substances.h"
 
 namespace {
 
@@ -18,16 +19,7 @@ struct Species {
 
 const Species kMethane = {"methane", 190.6, 45.4, 0.011};
 
-Substance setUp(const Species& sp) {
-    Substance s;
-    s.Mname = sp.name;
-    s.Tc = sp.Tc;
-    s.Pc = sp.Pc;
-    s.w = sp.w;
-    RunState state(0);
-    SetupSubstance(s, state);
-    return s;
-}
+Substance setUp(const Species& sp) { return setUpSubstance(sp.name, sp.Tc, sp.Pc, sp.w); }
 
 // A run with SatPressure done at T (K).
 RunState saturatedAt(const Substance& s, double T, double tolerance = DiagramSatTolerance) {

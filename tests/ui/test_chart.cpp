@@ -9,20 +9,10 @@
 #include "chart_curve.h"
 #include "chart_figure.h"
 #include "run_driver.h"
+#include "reference_isotherm.h"
 
 namespace {
 
-// An ethane-like isotherm: P = R T / (V - b) - a / (V^2 + 2 b V - b^2), n + 1 points.
-RunState isotherm(int n) {
-    constexpr double R = 0.08205, T = 250.0, a = 6.0, b = 0.045;  // L atm/(mol K), K, L^2 atm/mol^2, L/mol
-    RunState s(n);
-    for (int i = 0; i <= n; ++i) {
-        const double v = 0.06 + i * (2.0 - 0.06) / n;  // L/mol
-        s.Volume[i] = v;
-        s.Pressure[i] = R * T / (v - b) - a / (v * v + 2 * b * v - b * b);
-    }
-    return s;
-}
 
 QCustomPlot* plotOf(const ChartFigure& fig) { return qobject_cast<QCustomPlot*>(fig.canvas()); }
 
@@ -90,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Types, ChartLook,
                                            LookCase{TP, "Temperature (K)", "Pressure (atm)", 2}));
 
 TEST(ChartRange, DataKeepsAFivePercentMarginFromTheFrame) {
-    RunState s = isotherm(50);
+    RunState s = referenceIsotherm(50);
     ChartFigure fig(VP, s);
     QCustomPlot* plot = plotOf(fig);
     const QCPRange x = plot->xAxis->range(), y = plot->yAxis->range();
@@ -201,14 +191,14 @@ TEST(FastCurve, DrawsWhatAPlainCurveDraws) {
     // Sparse points are drawn exactly as a plain curve draws them.
     for (double scale : {1.0, 4.0}) {
         SCOPED_TRACE(scale);
-        CurvePair pair(isotherm(20));
+        CurvePair pair(referenceIsotherm(20));
         EXPECT_EQ(pair.plain->toPixmap(600, 500, scale).toImage(), pair.fast->toPixmap(600, 500, scale).toImage());
     }
     // Dense points: the plain curve's thousandfold blending of marker edges
     // widens it by up to two pixels at 100 dpi; beyond that, the same ink.
     for (double scale : {1.0, 4.0}) {
         SCOPED_TRACE(scale);
-        CurvePair pair(isotherm(20000));
+        CurvePair pair(referenceIsotherm(20000));
         const QImage plain = pair.plain->toPixmap(600, 500, scale).toImage();
         const QImage fast = pair.fast->toPixmap(600, 500, scale).toImage();
         const int reach = static_cast<int>(2 * scale);

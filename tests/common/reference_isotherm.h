@@ -1,0 +1,17 @@
+#pragma once
+
+// The ethane-like isotherm of the reference chart that the save benchmark is
+// measured against: P = R T / (V - b) - a / (V^2 + 2 b V - b^2), n + 1 points.
+
+#include "run_records.h"
+
+inline RunState referenceIsotherm(int n) {
+    constexpr double R = 0.08205, T = 250.0, a = 6.0, b = 0.045;  // L atm/(mol K), K, L^2 atm/mol^2, L/mol
+    RunState s(n);
+    for (int i = 0; i <= n; ++i) {
+        const double v = 0.06 + i * (2.0 - 0.06) / n;  // L/mol
+        s.Volume[i] = v;
+        s.Pressure[i] = R * T / (v - b) - a / (v * v + 2 * b * v - b * b);
+    }
+    return s;
+}
