@@ -10,7 +10,7 @@
 
 #include "chart_figure.h"
 #include "file_actions.h"
-#include "reference_isotherm.h"
+#include "reference_runs.h"
 
 namespace {
 

@@ -14,6 +14,15 @@ constexpr int PassCap = 1000;
 // Tolerance of the temperature search on |saturation pressure - Pin|, atm.
 constexpr double SearchPressureTolerance = 0.0001;
 
+// The root that `start` picks at the run's coefficients, left in Z and in
+// `Zphase`, and its fugacity coefficient (NaN where there is none).
+double phaseFugcoeff(const Substance& substance, RunState& state, double start, double& Zphase) {
+    state.Ztemp = start;
+    state.Z = EqSolver::solver(state);
+    Zphase = state.Z;
+    return Fugcoeff::fugcoeff(substance, state);
+}
+
 }  // namespace
 
 double Fugcoeff::fugcoeff(const Substance& substance, RunState& state) {
@@ -52,19 +61,13 @@ void SatPressure(const Substance& substance, RunState& state, double T, double t
         const double P0 = P;
         SetCoefficients(state, substance, T, P0);
 
-        state.Ztemp = EqSolver::LiquidStart;
-        state.Z = EqSolver::solver(state);
-        state.Zliq = state.Z;
-        const double fugcoeffLiq = Fugcoeff::fugcoeff(substance, state);
+        const double fugcoeffLiq = phaseFugcoeff(substance, state, EqSolver::LiquidStart, state.Zliq);
         if (std::isnan(fugcoeffLiq)) {
             break;
         }
         const double FugacityLiq = fugcoeffLiq * P0;
 
-        state.Ztemp = EqSolver::GasStart;
-        state.Z = EqSolver::solver(state);
-        state.Zgas = state.Z;
-        const double fugcoeffGas = Fugcoeff::fugcoeff(substance, state);
+        const double fugcoeffGas = phaseFugcoeff(substance, state, EqSolver::GasStart, state.Zgas);
         if (std::isnan(fugcoeffGas)) {
             break;
         }

@@ -9,7 +9,7 @@
 #include "chart_curve.h"
 #include "chart_figure.h"
 #include "run_driver.h"
-#include "reference_isotherm.h"
+#include "reference_runs.h"
 
 namespace {
 
@@ -102,16 +102,7 @@ TEST(ChartRange, DataKeepsAFivePercentMarginFromTheFrame) {
 
 TEST(ChartSeries, KeepsIndexOrderThroughTheFlatSegment) {
     // A V-P run below Tc: points moved onto the saturation line repeat.
-    RunInputs in;
-    in.TypeSelect = VP;
-    in.Mname = "ethane";
-    in.Tc = 305.3;   // K
-    in.Pc = 48.2;    // atm
-    in.w = 0.099;
-    in.Tin = 250.0;  // K
-    in.Pinit = 5.0;  // atm
-    in.Pfin = 40.0;  // atm
-    in.div = 40;
+    const RunInputs in = ethaneIsothermInputs(40);
     std::ostringstream diag;
     DiagramRun run = RunDiagram(in, diag);
     ASSERT_EQ(run.state.ErrorFlag, 0);

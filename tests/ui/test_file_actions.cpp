@@ -12,25 +12,11 @@
 #include "data_file.h"
 #include "file_actions.h"
 #include "run_driver.h"
+#include "reference_runs.h"
 
 namespace {
 
 constexpr int Margin = 40;  // white border of a saved image, px
-
-RunInputs ethaneVP(WholeNumber div) {
-    RunInputs in;
-    in.TypeSelect = VP;
-    in.Mname = "ethane";
-    in.outfile = "ethane(V-P)";
-    in.Tc = 305.3;   // K
-    in.Pc = 48.2;    // atm
-    in.w = 0.099;
-    in.Tin = 250.0;  // K
-    in.Pinit = 5.0;  // atm
-    in.Pfin = 40.0;  // atm
-    in.div = div;
-    return in;
-}
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -49,7 +35,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         std::ostringstream diag;
-        run = std::make_unique<DiagramRun>(RunDiagram(ethaneVP(10), diag));
+        run = std::make_unique<DiagramRun>(RunDiagram(ethaneIsothermInputs(10), diag));
         ASSERT_EQ(run->state.ErrorFlag, 0);
         fig = std::make_unique<ChartFigure>(VP, run->state);
         setSaveDialog([this](QWidget*, const SaveDialogSettings& s) {
