@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <array>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -44,27 +45,42 @@ bool readField(const char* field, const QLineEdit* in, double& value,
     return true;
 }
 
+// One type field: its label, its entry, and the value it is read into with
+// its copy for the next window.
 struct TypeRow {
     const char* label;
     const char* text;
     const char* entry;
+    const char* field;  // name in diagnostics
+    double RunInputs::*value;
+    std::optional<double> RunInputs::*last;
 };
 
-struct TypeRows {
-    TypeRow rows[3];
-};
+using TypeRows = std::array<TypeRow, 3>;
 
 const TypeRows& rowsOf(int typeSelect) {
-    static const TypeRows vp{{{"Tin_label", "Constant Temperature (K) =", "Tin_in"},
-                              {"Pinit_label", "Initial Pressure (atm) =", "Pinit_in"},
-                              {"Pfin_label", "Final Pressure (atm) =", "Pfin_in"}}};
-    static const TypeRows vt{{{"Pin_label", "Constant Pressure (atm) =", "Pin_in"},
-                              {"Tinit_label", "Initial Temperature (K) =", "Tinit_in"},
-                              {"Tfin_label", "Final Temperature (K) =", "Tfin_in"}}};
-    static const TypeRows tp{{{"Vin_label", "Constant Volume (L/mol) =", "Vin_in"},
-                              {"Tinit_label", "Initial Temperature (K) =", "Tinit_in"},
-                              {"Tfin_label", "Final Temperature (K) =", "Tfin_in"}}};
+    static const TypeRow Tinit{"Tinit_label", "Initial Temperature (K) =", "Tinit_in", "Tinit",
+                               &RunInputs::Tinit, &RunInputs::Tinit_last};
+    static const TypeRow Tfin{"Tfin_label", "Final Temperature (K) =", "Tfin_in", "Tfin",
+                              &RunInputs::Tfin, &RunInputs::Tfin_last};
+    static const TypeRows vp{{{"Tin_label", "Constant Temperature (K) =", "Tin_in", "Tin",
+                               &RunInputs::Tin, &RunInputs::Tin_last},
+                              {"Pinit_label", "Initial Pressure (atm) =", "Pinit_in", "Pinit",
+                               &RunInputs::Pinit, &RunInputs::Pinit_last},
+                              {"Pfin_label", "Final Pressure (atm) =", "Pfin_in", "Pfin",
+                               &RunInputs::Pfin, &RunInputs::Pfin_last}}};
+    static const TypeRows vt{{{"Pin_label", "Constant Pressure (atm) =", "Pin_in", "Pin",
+                               &RunInputs::Pin, &RunInputs::Pin_last},
+                              Tinit, Tfin}};
+    static const TypeRows tp{{{"Vin_label", "Constant Volume (L/mol) =", "Vin_in", "Vin",
+                               &RunInputs::Vin, &RunInputs::Vin_last},
+                              Tinit, Tfin}};
     return typeSelect == VT ? vt : typeSelect == TP ? tp : vp;
+}
+
+// The base name offered by Save Fig and Export Data.
+std::string outfileOf(const std::string& Mname, int typeSelect) {
+    return Mname + "(" + dataTypeLabel(typeSelect) + ")";
 }
 
 }  // namespace
@@ -124,7 +140,7 @@ bool InputWindow::get_input() {
         !readField("w", w_in_, inputs_.w, inputs_.w_last)) {
         return false;
     }
-    inputs_.outfile = inputs_.Mname + "(" + dataTypeLabel(inputs_.TypeSelect) + ")";
+    inputs_.outfile = outfileOf(inputs_.Mname, inputs_.TypeSelect);
     showTypeFields(inputs_.TypeSelect);
     return true;
 }
@@ -137,24 +153,12 @@ void InputWindow::showTypeFields(int typeSelect) {
     typeFields_.clear();
 
     const QFont font = textFont(TextPoints);
-    const std::optional<double>* lasts[3];
-    if (typeSelect == VT) {
-        lasts[0] = &inputs_.Pin_last;
-    } else if (typeSelect == TP) {
-        lasts[0] = &inputs_.Vin_last;
-    } else {
-        lasts[0] = &inputs_.Tin_last;
-    }
-    lasts[1] = typeSelect == VP ? &inputs_.Pinit_last : &inputs_.Tinit_last;
-    lasts[2] = typeSelect == VP ? &inputs_.Pfin_last : &inputs_.Tfin_last;
-
     int y = 390;  // px; rows 40 px apart
-    const TypeRows& rows = rowsOf(typeSelect);
-    for (int i = 0; i < 3; ++i, y += 40) {
-        const TypeRow& row = rows.rows[i];
+    for (const TypeRow& row : rowsOf(typeSelect)) {
         typeFields_.push_back(addLabel(this, row.label, QString::fromUtf8(row.text), {LabelX, y},
                                        LabelChars, font));
-        typeFields_.push_back(addEntry(this, row.entry, shown(*lasts[i]), {EntryX, y}, NumberChars));
+        typeFields_.push_back(addEntry(this, row.entry, shown(inputs_.*row.last), {EntryX, y}, NumberChars));
+        y += 40;
     }
     typeFields_.push_back(addLabel(this, "div_label", QStringLiteral("Data Division ="), {LabelX, y},
                                    LabelChars, font));
@@ -174,26 +178,8 @@ bool InputWindow::get_param() {
     if (type == 0) {
         return false;
     }
-    const TypeRows& rows = rowsOf(type);
-    double* values[3];
-    std::optional<double>* lasts[3];
-    if (type == VP) {
-        values[0] = &inputs_.Tin;   lasts[0] = &inputs_.Tin_last;
-        values[1] = &inputs_.Pinit; lasts[1] = &inputs_.Pinit_last;
-        values[2] = &inputs_.Pfin;  lasts[2] = &inputs_.Pfin_last;
-    } else {
-        if (type == VT) {
-            values[0] = &inputs_.Pin; lasts[0] = &inputs_.Pin_last;
-        } else {
-            values[0] = &inputs_.Vin; lasts[0] = &inputs_.Vin_last;
-        }
-        values[1] = &inputs_.Tinit; lasts[1] = &inputs_.Tinit_last;
-        values[2] = &inputs_.Tfin;  lasts[2] = &inputs_.Tfin_last;
-    }
-    for (int i = 0; i < 3; ++i) {
-        const TypeRow& row = rows.rows[i];
-        const std::string field(row.entry, std::string_view(row.entry).size() - 3);  // name without "_in"
-        if (!readField(field.c_str(), entry(row.entry), *values[i], *lasts[i])) {
+    for (const TypeRow& row : rowsOf(type)) {
+        if (!readField(row.field, entry(row.entry), inputs_.*row.value, inputs_.*row.last)) {
             return false;
         }
     }
@@ -209,7 +195,7 @@ bool InputWindow::get_param() {
     // The run computes the data type whose values were just read, even when
     // a later OK ? that failed part-way selected another.
     inputs_.TypeSelect = type;
-    inputs_.outfile = inputs_.Mname + "(" + dataTypeLabel(type) + ")";
+    inputs_.outfile = outfileOf(inputs_.Mname, type);
     emit runAccepted();
     close();
     return true;
