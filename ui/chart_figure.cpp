@@ -3,13 +3,14 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QPainter>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include <qcustomplot.h>
 
 #include "chart_curve.h"
+#include "image_buffer.h"
 #include "image_file.h"
 
 namespace {
@@ -101,6 +102,31 @@ QRect contentBox(const QImage& img, QRgb background) {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// True when every pixel of an RGB32 image is a shade of grey.
+bool isGrey(const QImage& img) {
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qRed(row[x]) != qGreen(row[x]) || qGreen(row[x]) != qBlue(row[x]))
+                return false;
+    }
+    return true;
+}
+
+// The same picture with one byte a pixel; the resolution goes with it.
+QImage toGrey(const QImage& img) {
+    QImage grey = newImageBuffer(img.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        uchar* out = grey.scanLine(y);
+        for (int x = 0; x < img.width(); ++x)
+            out[x] = static_cast<uchar>(qRed(row[x]));
+    }
+    grey.setDotsPerMeterX(img.dotsPerMeterX());
+    grey.setDotsPerMeterY(img.dotsPerMeterY());
+    return grey;
+}
+
 // The image format for a path, by its extension, letter case ignored; empty
 // when no image writer has it.
 QByteArray formatForPath(const QString& path) {
@@ -178,19 +204,33 @@ ChartFigure::~ChartFigure() {
 QWidget* ChartFigure::canvas() const { return plot_; }
 
 QImage ChartFigure::renderImage() const {
-    // Drawn anew at four times the size: sizes in points scale with it.
-    const QImage full = plot_->toPixmap(FigureWidthPx, FigureHeightPx, SaveScale)
-                            .toImage()
-                            .convertToFormat(QImage::Format_RGB32);
-    const QRgb background = FigureBackground;
-    const QRect box = contentBox(full, background);
+    // Drawn anew at four times the size, so sizes in points scale with it, on
+    // a canvas that already holds the margin: the crop is then a view into it.
+    const QSize figure(static_cast<int>(FigureWidthPx * SaveScale), static_cast<int>(FigureHeightPx * SaveScale));  // px
+    QImage canvas = newImageBuffer(figure + QSize(2 * SaveMarginPx, 2 * SaveMarginPx), QImage::Format_RGB32);
+    canvas.fill(FigureBackground);
+    {
+        QCPPainter painter(&canvas);
+        painter.translate(SaveMarginPx, SaveMarginPx);
+        painter.setClipRect(QRect(QPoint(0, 0), figure));
+        painter.setMode(QCPPainter::pmNonCosmetic, true);
+        painter.scale(SaveScale, SaveScale);
+        plot_->toPainter(&painter, FigureWidthPx, FigureHeightPx);
+    }
 
-    QImage out(box.width() + 2 * SaveMarginPx, box.height() + 2 * SaveMarginPx, QImage::Format_RGB32);
-    out.fill(background);
-    for (int y = 0; y < box.height(); ++y)
-        std::memcpy(out.scanLine(y + SaveMarginPx) + SaveMarginPx * sizeof(QRgb),
-                    full.constScanLine(y + box.top()) + box.left() * sizeof(QRgb),
-                    static_cast<std::size_t>(box.width()) * sizeof(QRgb));
+    const QRect box = contentBox(canvas, FigureBackground)
+                          .adjusted(-SaveMarginPx, -SaveMarginPx, SaveMarginPx, SaveMarginPx);
+    QImage out;
+    if (canvas.rect().contains(box)) {
+        // The view keeps the canvas alive for as long as it lives.
+        const uchar* first = canvas.constBits() + box.top() * canvas.bytesPerLine() + box.left() * 4;
+        out = QImage(first, box.width(), box.height(), canvas.bytesPerLine(), QImage::Format_RGB32,
+                     [](void* info) { delete static_cast<QImage*>(info); }, new QImage(canvas));
+    } else {
+        out = QImage(box.size(), QImage::Format_RGB32);
+        out.fill(FigureBackground);
+        QPainter(&out).drawImage(QPoint(0, 0), canvas, box);
+    }
     const int dpm = static_cast<int>(std::lround(SaveDpi / MetresPerInch));
     out.setDotsPerMeterX(dpm);
     out.setDotsPerMeterY(dpm);
@@ -204,7 +244,9 @@ bool ChartFigure::saveImage(const QString& path, QString* error) const {
             *error = QStringLiteral("no image writer for the extension \".%1\"").arg(QFileInfo(path).suffix());
         return false;
     }
-    const QImage image = renderImage();
+    QImage image = renderImage();
+    if (format == "png" && isGrey(image))
+        image = toGrey(image);  // a third of the bytes to compress, the same picture
 
     // Encoded in memory first: a failing disk then shows as the system's
     // reason from the file, and the encoder never sees a half-written device.
