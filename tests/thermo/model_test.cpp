@@ -8,20 +8,11 @@
 
 namespace {
 
-struct Species {
-    const char* name;
-    double Tc;  // K
-    double Pc;  // atm
-    double w;
-};
-
 const std::vector<Species> kSpecies = {
     {"methane", 190.6, 45.4, 0.011},  {"ethane", 305.3, 48.1, 0.099},
     {"propane", 369.8, 41.9, 0.152},  {"water", 647.1, 217.7, 0.345},
     {"nitrogen", 126.2, 33.5, 0.037}, {"zero-w", 300.0, 50.0, 0.0},
 };
-
-Substance setUp(const Species& sp) { return setUpSubstance(sp.name, sp.Tc, sp.Pc, sp.w); }
 
 TEST(Model, CriticalPointIdentitiesHoldForEverySubstance) {
     const Substance first = setUp(kSpecies.front());

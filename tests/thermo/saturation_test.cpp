@@ -10,17 +10,6 @@
 
 namespace {
 
-struct Species {
-    const char* name;
-    double Tc;  // K
-    double Pc;  // atm
-    double w;
-};
-
-const Species kMethane = {"methane", 190.6, 45.4, 0.011};
-
-Substance setUp(const Species& sp) { return setUpSubstance(sp.name, sp.Tc, sp.Pc, sp.w); }
-
 // A run with SatPressure done at T (K).
 RunState saturatedAt(const Substance& s, double T, double tolerance = DiagramSatTolerance) {
     RunState state(0);

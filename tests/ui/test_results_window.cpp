@@ -8,35 +8,10 @@
 #include <qcustomplot.h>
 
 #include "results_window.h"
-#include "window_style.h"
+#include "widget_expectations.h"
 #include "run_driver.h"
 
 namespace {
-
-struct Shown {
-    const char* name;
-    int x, y;    // px
-    int chars;   // width in '0' characters of the widget's font
-    int points;
-    const char* text;
-};
-
-void expectShown(const QWidget* window, const Shown& e) {
-    SCOPED_TRACE(e.name);
-    const auto* w = window->findChild<QWidget*>(QString::fromLatin1(e.name));
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->pos(), QPoint(e.x, e.y));
-    EXPECT_EQ(w->width(), QFontMetrics(w->font()).horizontalAdvance(QLatin1Char('0')) * e.chars +
-                                 (qobject_cast<const QPushButton*>(w) ? window_style::buttonFrame(w) : 0));
-    EXPECT_EQ(w->font().family(), QStringLiteral("Times New Roman"));
-    EXPECT_TRUE(w->font().bold());
-    EXPECT_EQ(w->font().pointSize(), e.points);
-    if (auto* l = qobject_cast<const QLabel*>(w)) {
-        EXPECT_EQ(l->text(), QString::fromUtf8(e.text));
-    } else if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
-        EXPECT_EQ(b->text(), QString::fromUtf8(e.text));
-    }
-}
 
 RunInputs methane(int type) {
     RunInputs in;
@@ -88,7 +63,7 @@ TEST_F(ResultsWindowTest, VpBelowTcIsLaidOutAsTabled) {
     open(methane(VP), st);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Graph"));
     EXPECT_EQ(window->size(), QSize(700, 700));
-    const Shown table[] = {
+    const Placed table[] = {
         {"Mname_label", 60, 10, 15, 14, "Material Name ="},
         {"Mname_value", 175, 10, 25, 14, "methane"},
         {"Tc_label", 80, 35, 9, 12, "Tc (K) ="},
@@ -110,7 +85,7 @@ TEST_F(ResultsWindowTest, VpBelowTcIsLaidOutAsTabled) {
         {"retry_button", 550, 660, 5, 12, "ReTRY"},
         {"quit_button", 620, 660, 5, 12, "QUIT"},
     };
-    for (const Shown& e : table) expectShown(window, e);
+    for (const Placed& e : table) expectPlaced(window, e);
     EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("Tc_label"))->alignment() & Qt::AlignRight);
     EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("Tc_value"))->alignment() & Qt::AlignLeft);
 
@@ -148,8 +123,8 @@ TEST_F(ResultsWindowTest, TpShowsOneRowAndTwoSeries) {
     RunInputs in = methane(TP);
     const DiagramRun run = RunDiagram(in, std::cerr);
     open(in, run.state);
-    expectShown(window, {"Vin_label", 80, 580, 33, 12, "Constant Volume (L/mol) ="});
-    expectShown(window, {"Vin_value", 290, 580, 5, 12, "0.25"});
+    expectPlaced(window, {"Vin_label", 80, 580, 33, 12, "Constant Volume (L/mol) ="});
+    expectPlaced(window, {"Vin_value", 290, 580, 5, 12, "0.25"});
     for (const char* absent : {"Pe_value", "Te_value", "Vl_label", "Vl_value", "Vg_value"}) {
         EXPECT_FALSE(has(absent)) << absent;
     }
@@ -166,11 +141,11 @@ TEST_F(ResultsWindowTest, FailedRunShowsErrorWithRetryAndQuitOnly) {
         RunState st(10);
         st.ErrorFlag = 1;
         open(methane(type), st);
-        expectShown(window, {"Error_label", 310, 300, 20, 24, "Error!!"});
+        expectPlaced(window, {"Error_label", 310, 300, 20, 24, "Error!!"});
         EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Error_label"))->palette().color(QPalette::WindowText),
                   QColor(Qt::red));
-        expectShown(window, {"retry_button", 550, 660, 5, 12, "ReTRY"});
-        expectShown(window, {"quit_button", 620, 660, 5, 12, "QUIT"});
+        expectPlaced(window, {"retry_button", 550, 660, 5, 12, "ReTRY"});
+        expectPlaced(window, {"quit_button", 620, 660, 5, 12, "QUIT"});
         EXPECT_EQ(window->findChild<QCustomPlot*>(), nullptr);
         for (const char* absent : {"save_button", "export_button", "Tin_label", "Pin_label", "Vin_label"}) {
             EXPECT_FALSE(has(absent)) << absent;
