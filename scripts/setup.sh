@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libqcustomplot-dev libqcustomplot2.1-qt6
   qt6-image-formats-plugins fonts-liberation fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev
+  libpugixml-dev
   xvfb xauth xdotool
 )
 
