@@ -1,0 +1,274 @@
+#include "phase_envelope.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "eos_calculus.h"
+#include "peng_robinson.h"
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Relative step below which a root counts as found: a few ulps.
+constexpr double RootTolerance = 1e-15;
+// Steps after which a root search stops with its last value.
+constexpr int RootStepCap = 200;
+// Smallest pressure tried for a saturated state, atm.
+constexpr double LowestPressure = 1e-300;
+
+struct ValueSlope {
+    double value;
+    double slope;
+};
+
+// A root of f between lo and hi, across which f changes sign once, rising or
+// falling. Newton steps from `x`, with a bisection whenever a step would leave
+// the bracket or fails to halve the step before last, so it always converges.
+template <class F>
+double bracketedRoot(F f, double lo, double hi, double x, bool rising) {
+    if (!(x > lo && x < hi)) x = 0.5 * (lo + hi);
+    double dx = hi - lo;
+    double dxBefore = dx;
+    for (int step = 0; step < RootStepCap; ++step) {
+        const ValueSlope fx = f(x);
+        if (!std::isfinite(fx.value)) return NaN;
+        if (fx.value == 0) return x;
+        if ((fx.value < 0) == rising) {
+            lo = x;
+        } else {
+            hi = x;
+        }
+        const double newton = fx.value / fx.slope;
+        double next = x - newton;
+        if (!(next > lo && next < hi) || std::fabs(2 * newton) > std::fabs(dxBefore)) {
+            next = 0.5 * (lo + hi);
+        }
+        dxBefore = dx;
+        dx = next - x;
+        if (next == x || std::fabs(dx) <= RootTolerance * std::fabs(next)) return next;
+        x = next;
+    }
+    return x;
+}
+
+// V/b at the critical point: the real root of v^3 - 3v^2 - 3v - 3, by Cardano.
+double criticalVolumeRatio() {
+    const double s = 2 * std::numbers::sqrt2;
+    return 1 + std::cbrt(4 + s) + std::cbrt(4 - s);
+}
+
+double attraction(const Substance& substance, double T) { return AttractionAt(substance, T).a; }
+
+// Everything that one temperature of the envelope needs.
+struct Isotherm {
+    const Substance& substance;
+    double T;   // K
+    double a;   // L^2 atm/mol^2
+    double RT;  // L atm/mol
+
+    Isotherm(const Substance& s, double temperature)
+        : substance(s), T(temperature), a(attraction(s, temperature)), RT(R * temperature) {}
+
+    double pressure(double V) const { return EosPressure(substance, T, V, a); }
+
+    ValueSlope slopeAndCurvature(double V) const {
+        return {EosSlope(substance, T, V, a), EosCurvature(substance, T, V, a)};
+    }
+
+    // Volume at which the isotherm takes P between lo and hi, where it is monotonic.
+    double volumeAt(double P, double lo, double hi, double start, bool rising) const {
+        const auto f = [&](double V) { return ValueSlope{pressure(V) - P, EosSlope(substance, T, V, a)}; };
+        return bracketedRoot(f, lo, hi, start, rising);
+    }
+};
+
+// The spinodal volumes lie on either side of the critical volume below the
+// critical temperature, where dP/dV > 0; dP/dV < 0 near b and at large V.
+std::optional<SpinodalState> spinodal(const Isotherm& iso, double Vc) {
+    const double b = iso.substance.b;
+    const auto f = [&](double V) { return iso.slopeAndCurvature(V); };
+    // Above 4a/(RT) past Vc, dP/dV is negative whatever T.
+    const double upper = Vc + 4 * iso.a / iso.RT;  // L/mol
+    const double Vliq = bracketedRoot(f, b, Vc, 0.5 * (b + Vc), true);
+    const double Vgas = bracketedRoot(f, Vc, upper, Vc + 0.25 * (upper - Vc), false);
+    if (!(Vliq > b && Vliq < Vc && Vgas > Vc && Vgas < upper)) return std::nullopt;
+    return SpinodalState{Vliq, iso.pressure(Vliq), Vgas, iso.pressure(Vgas)};
+}
+
+struct Coexistence {
+    SaturationState saturation;
+    SpinodalState spinodal;
+};
+
+// The saturation pressure is where the isotherm's mean pressure between the
+// outer roots equals the pressure itself (equal areas, hence equal
+// fugacities). As a function of ln P, (work - P dV) / RT falls and is convex,
+// so Newton's steps on it, kept within the spinodal pressures, converge from
+// any start; the work integral keeps this accurate up to the critical point.
+std::optional<Coexistence> coexistence(const Substance& substance, const CriticalPoint& critical, double T) {
+    if (!(T > 0 && T < critical.T)) return std::nullopt;
+    const Isotherm iso(substance, T);
+    const auto sp = spinodal(iso, critical.V);
+    if (!sp || !(sp->Pgas > 0)) return std::nullopt;
+    const double b = substance.b;
+
+    const auto liquidVolume = [&](double P) {
+        // The attraction term never exceeds a / (2 b^2), so this start lies
+        // left of the root, where Newton's steps on the convex branch stay.
+        return iso.volumeAt(P, b, sp->Vliq, b + iso.RT / (P + iso.a / (2 * b * b)), false);
+    };
+    const auto gasVolume = [&](double P) {
+        return iso.volumeAt(P, sp->Vgas, b + iso.RT / P, b + iso.RT / P - iso.a / iso.RT, false);
+    };
+    const auto excessWork = [&](double lnP) {
+        const double P = std::exp(lnP);
+        const double Vliq = liquidVolume(P);
+        const double Vgas = gasVolume(P);
+        const double PdV = P * (Vgas - Vliq);
+        return ValueSlope{(EosWork(substance, T, Vliq, Vgas, iso.a) - PdV) / iso.RT, -PdV / iso.RT};
+    };
+
+    const double lo = std::log(std::max(sp->Pliq, LowestPressure));
+    const double hi = std::log(sp->Pgas);
+    const double start = sp->Pliq > 0 ? 0.5 * (lo + hi) : std::max(hi - 0.5, 0.5 * (lo + hi));
+    const double P = std::exp(bracketedRoot(excessWork, lo, hi, start, false));
+    if (!std::isfinite(P)) return std::nullopt;
+    const double Vliq = liquidVolume(P);
+    const double Vgas = gasVolume(P);
+    if (!(Vliq > b && Vliq < Vgas)) return std::nullopt;
+    return Coexistence{{P, Vliq, Vgas}, *sp};
+}
+
+}  // namespace
+
+std::optional<CriticalPoint> ModelCriticalPoint(const Substance& substance) {
+    const double b = substance.b;
+    const double Tc = substance.Tc;
+    if (!(b > 0 && std::isfinite(b) && Tc > 0 && std::isfinite(Tc))) return std::nullopt;
+    const double V = criticalVolumeRatio() * b;  // L/mol
+    // dP/dV at the critical volume: positive below the critical temperature,
+    // negative above it.
+    const auto slope = [&](double T) { return EosSlope(substance, T, V, attraction(substance, T)); };
+    double lo = Tc;  // K
+    double hi = Tc;  // K
+    for (int i = 0; i < 100 && !(slope(lo) > 0); ++i) lo *= 0.9;
+    for (int i = 0; i < 100 && !(slope(hi) < 0); ++i) hi *= 1.1;
+    if (!(slope(lo) > 0 && slope(hi) < 0)) return std::nullopt;
+    for (int i = 0; i < RootStepCap; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        if (mid <= lo || mid >= hi) break;
+        (slope(mid) > 0 ? lo : hi) = mid;
+    }
+    const double T = 0.5 * (lo + hi);
+    const double P = EosPressure(substance, T, V, attraction(substance, T));
+    if (!(P > 0 && std::isfinite(P))) return std::nullopt;
+    return CriticalPoint{T, P, V};
+}
+
+std::optional<SpinodalState> SpinodalAt(const Substance& substance, const CriticalPoint& critical, double T) {
+    if (!(T > 0 && T < critical.T)) return std::nullopt;
+    return spinodal(Isotherm(substance, T), critical.V);
+}
+
+std::optional<SaturationState> SaturationAt(const Substance& substance, const CriticalPoint& critical, double T) {
+    const auto both = coexistence(substance, critical, T);
+    if (!both) return std::nullopt;
+    return both->saturation;
+}
+
+std::optional<PhaseEnvelope> TracePhaseEnvelope(const Substance& substance, int points, double Vmax) {
+    const auto critical = ModelCriticalPoint(substance);
+    if (!critical) return std::nullopt;
+    const double Tc = critical->T;  // K
+
+    // Temperatures as Tc (1 - t): t from t0 down to 0.
+    double t0 = std::max(0.0, 1 - DomeLowestTr * substance.Tc / Tc);
+    const auto gasVolume = [&](double t) {
+        const auto sat = SaturationAt(substance, *critical, Tc * (1 - t));
+        return sat ? sat->Vgas : NaN;
+    };
+    if (!(Vmax > critical->V)) {
+        t0 = 0;
+    } else if (t0 > 0 && gasVolume(t0) > Vmax) {
+        // The saturated gas volume shrinks as T rises: bisect for Vmax.
+        double lo = 0;
+        double hi = t0;
+        for (int i = 0; i < 40; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (gasVolume(mid) > Vmax ? hi : lo) = mid;
+        }
+        t0 = lo;
+    }
+
+    PhaseEnvelope envelope{*critical, {}, {}, {}, {}, {}, {}, {}, {}};
+    const int below = t0 > 0 ? std::max(points, 2) - 1 : 0;
+    for (int k = 0; k < below; ++k) {
+        // t falls as the cube of the distance to the top: the dome's width goes
+        // as sqrt(t), so its points come closer together near the top.
+        const double s = 1 - static_cast<double>(k) / below;
+        const double T = Tc * (1 - t0 * (s * s * s));
+        const auto both = coexistence(substance, *critical, T);
+        if (!both) continue;
+        envelope.T.push_back(T);
+        envelope.P.push_back(both->saturation.P);
+        envelope.Vliq.push_back(both->saturation.Vliq);
+        envelope.Vgas.push_back(both->saturation.Vgas);
+        envelope.spinodalVliq.push_back(both->spinodal.Vliq);
+        envelope.spinodalPliq.push_back(both->spinodal.Pliq);
+        envelope.spinodalVgas.push_back(both->spinodal.Vgas);
+        envelope.spinodalPgas.push_back(both->spinodal.Pgas);
+    }
+    envelope.T.push_back(Tc);
+    envelope.P.push_back(critical->P);
+    envelope.Vliq.push_back(critical->V);
+    envelope.Vgas.push_back(critical->V);
+    envelope.spinodalVliq.push_back(critical->V);
+    envelope.spinodalPliq.push_back(critical->P);
+    envelope.spinodalVgas.push_back(critical->V);
+    envelope.spinodalPgas.push_back(critical->P);
+    return envelope;
+}
+
+std::optional<IsothermLoop> TraceIsothermLoop(const Substance& substance, const CriticalPoint& critical, double T,
+                                              double Peq, double Vliq, double Vgas, int points) {
+    if (!(T > 0 && T < critical.T)) return std::nullopt;
+    const Isotherm iso(substance, T);
+    const auto sp = spinodal(iso, critical.V);
+    if (!sp || !(Vliq > substance.b && Vliq < sp->Vliq && sp->Vgas < Vgas && std::isfinite(Vgas))) {
+        return std::nullopt;
+    }
+
+    // Points evenly spaced in ln V over the whole loop, each of the three
+    // parts keeping its own ends so that the spinodal volumes are points.
+    const double edges[] = {Vliq, sp->Vliq, sp->Vgas, Vgas};
+    const double span = std::log(Vgas / Vliq);
+    constexpr int LeastPerPart = 8;
+    IsothermLoop loop{{}, {}, 0, 0, NaN, NaN};
+    loop.Volume.push_back(Vliq);
+    for (int part = 0; part < 3; ++part) {
+        const double from = edges[part];
+        const double to = edges[part + 1];
+        const double share = std::log(to / from) / span;
+        const int n = std::max(LeastPerPart, static_cast<int>(std::lround(share * std::max(points, 0))));
+        for (int i = 1; i <= n; ++i) {
+            loop.Volume.push_back(i == n ? to : from * std::exp(std::log(to / from) * i / n));
+        }
+        if (part == 0) loop.liquidSpinodal = loop.Volume.size() - 1;
+        if (part == 1) loop.gasSpinodal = loop.Volume.size() - 1;
+    }
+    loop.Pressure.reserve(loop.Volume.size());
+    for (double V : loop.Volume) loop.Pressure.push_back(iso.pressure(V));
+
+    // The loop crosses Peq a third time between the spinodal volumes, where it rises.
+    if (Peq > sp->Pliq && Peq < sp->Pgas) {
+        const double Vmid = iso.volumeAt(Peq, sp->Vliq, sp->Vgas, 0.5 * (sp->Vliq + sp->Vgas), true);
+        if (std::isfinite(Vmid)) {
+            loop.above = EosWork(substance, T, Vmid, Vgas, iso.a) - Peq * (Vgas - Vmid);
+            loop.below = Peq * (Vmid - Vliq) - EosWork(substance, T, Vliq, Vmid, iso.a);
+        }
+    }
+    return loop;
+}
