@@ -4,11 +4,13 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "atomic_file.h"
 #include "data_file.h"
 #include "json_text.h"
 #include "number_reader.h"
+#include "overlay_json.h"
 #include "run_driver.h"
 
 namespace {
@@ -18,7 +20,7 @@ constexpr std::string_view program = "barovane-cli";
 constexpr std::string_view usageText =
     "usage: barovane-cli --type V-P|V-T|T-P --tc K --pc ATM --w W [--name NAME]\n"
     "         (--tin K --pinit ATM --pfin ATM | --pin ATM --tinit K --tfin K | --vin L --tinit K --tfin K)\n"
-    "         --div N [--format csv|json] [--output FILE]\n"
+    "         --div N [--format csv|json [--overlays]] [--output FILE]\n"
     "       barovane-cli --help\n";
 
 constexpr std::string_view helpDetails =
@@ -32,6 +34,9 @@ constexpr std::string_view helpDetails =
     "  --name    material name (default empty)\n"
     "  --div     number of intervals: each series has div + 1 points\n"
     "  --format  csv: the data file of Export Data (default); json: one JSON object\n"
+    "  --overlays  with --format json, add the model's critical point, saturation\n"
+    "            dome and spinodal, and for V-P the isotherm's loop through the\n"
+    "            two-phase range with its two equal areas (L atm/mol)\n"
     "  --output  write to FILE, replacing it all at once (default: standard output)\n"
     "Exit status: 0 run without error, 1 run with error or output not written,\n"
     "2 arguments not understood.\n";
@@ -93,8 +98,12 @@ bool isRequired(const OptionRule& rule, int typeSelect) {
 struct Request {
     RunInputs inputs;
     bool json = false;
+    bool overlays = false;
     std::optional<std::string> output;
 };
+
+// The one switch, an option without a value.
+constexpr std::string_view overlaysSwitch = "--overlays";
 
 Request parse(std::span<const std::string_view> args) {
     std::array<std::optional<std::string_view>, options.size()> given;
@@ -189,9 +198,26 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         }
     }
 
+    // No value may start with "--", so the switch can be taken out before parsing.
+    std::vector<std::string_view> rest;
+    int overlays = 0;
+    for (std::string_view arg : args) {
+        if (arg == overlaysSwitch) {
+            ++overlays;
+        } else {
+            rest.push_back(arg);
+        }
+    }
+
     Request request;
     try {
-        request = parse(args);
+        request = parse(rest);
+        if (overlays > 1) throw UsageError{"option " + std::string(overlaysSwitch) + " given twice"};
+        // The data file has no room for them: asking for them there is a mistake, not a no-op.
+        if (overlays == 1 && !request.json) {
+            throw UsageError{std::string(overlaysSwitch) + ": overlays are written only with --format json"};
+        }
+        request.overlays = overlays == 1;
     } catch (const UsageError& e) {
         err << program << ": " << e.problem << '\n' << usageText << std::flush;
         return ExitUsage;
@@ -199,8 +225,12 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
 
     const RunInputs& in = request.inputs;
     const DiagramRun run = RunDiagram(in, err);
-    const std::string bytes = request.json ? jsonText(in.TypeSelect, in.Mname, run.state)
-                                           : dataFileText(in.TypeSelect, run.state);
+    std::string bytes = request.json ? jsonText(in.TypeSelect, in.Mname, run.state)
+                                     : dataFileText(in.TypeSelect, run.state);
+    if (request.overlays) {
+        // Inside the object: before its closing "}\n".
+        bytes.insert(bytes.size() - 2, overlayJsonMembers(in.TypeSelect, run));
+    }
 
     if (request.output) {
         if (const auto reason = writeFileAtomically(*request.output, bytes)) {

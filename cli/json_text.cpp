@@ -49,6 +49,11 @@ void appendKey(std::string& out, std::string_view key) {
 
 }  // namespace
 
+void appendJsonNumber(std::string& out, double x) {
+    char number[maxNumberChars];
+    out.append(number, putNumber(number, x));
+}
+
 std::string jsonText(int typeSelect, std::string_view name, const RunState& state) {
     std::vector<Scalar> scalars;
     std::vector<Array> arrays;

@@ -10,3 +10,6 @@
 // infinities as null. Ends in a line feed. Throws std::invalid_argument for
 // any other type.
 std::string jsonText(int typeSelect, std::string_view name, const RunState& state);
+
+// Appends x as jsonText writes numbers: shortest round-trip form, or null.
+void appendJsonNumber(std::string& out, double x);

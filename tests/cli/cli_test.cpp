@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "cli_core.h"
 #include "data_file.h"
 #include "json_text.h"
+#include "phase_envelope.h"
 #include "run_driver.h"
 
 namespace fs = std::filesystem;
@@ -176,6 +178,10 @@ TEST(CliUsage, RefusesBadCommandLinesWithoutWritingAnything) {
         {methane + isotherm + std::vector<std::string>{"--tc", "200"}, "option --tc given twice"},
         {{"--type", "P-V", "--tc", "1"}, "--type: unknown data type \"P-V\""},
         {methane + isotherm + std::vector<std::string>{"--format", "xml"}, "--format: unknown format \"xml\""},
+        {methane + isotherm + std::vector<std::string>{"--overlays"},
+         "--overlays: overlays are written only with --format json"},
+        {methane + isotherm + std::vector<std::string>{"--overlays", "--format", "json", "--overlays"},
+         "option --overlays given twice"},
         {methane + isotherm + std::vector<std::string>{"--pin", "3"}, "option --pin does not belong to data type V-P"},
         {methane + std::vector<std::string>{"--type", "V-T", "--pin", "3", "--vin", "1", "--tinit", "1", "--tfin", "2",
                                             "--div", "2"},
@@ -320,6 +326,100 @@ TEST(CliJsonText, EscapesTheNameAndWritesNonFiniteNumbersAsNull) {
     EXPECT_NE(text.find(R"("Volume":[null,0.1,-0])"), std::string::npos) << text;
     const Json doc = JsonParser(std::string_view(text).substr(0, text.size() - 1)).document();
     EXPECT_EQ(doc.at("name").text, name);
+}
+
+std::vector<double> numbers(const Json& array) {
+    std::vector<double> values;
+    for (const Json& item : array.items) {
+        values.push_back(item.kind == Json::Number ? item.number : std::numeric_limits<double>::quiet_NaN());
+    }
+    return values;
+}
+
+// The overlays follow the run's own members, which stay byte for byte as
+// they are without them, and read back as the very doubles of the model.
+TEST(CliOverlays, FollowTheRunsValuesWithTheModelsEnvelope) {
+    struct Case {
+        std::string label;
+        int type;
+        std::vector<std::string> args;
+        std::function<void(RunInputs&)> set;
+    };
+    const std::vector<Case> cases = {
+        {"V-P below Tc", VP, {"--type", "V-P", "--tin", "150", "--pinit", "1", "--pfin", "40"},
+         [](RunInputs& in) { in.Tin = 150, in.Pinit = 1, in.Pfin = 40; }},
+        {"V-P above Tc", VP, {"--type", "V-P", "--tin", "200", "--pinit", "1", "--pfin", "40"},
+         [](RunInputs& in) { in.Tin = 200, in.Pinit = 1, in.Pfin = 40; }},
+        {"V-T", VT, {"--type", "V-T", "--pin", "10", "--tinit", "100", "--tfin", "250"},
+         [](RunInputs& in) { in.Pin = 10, in.Tinit = 100, in.Tfin = 250; }},
+        {"T-P", TP, {"--type", "T-P", "--vin", "0.1", "--tinit", "100", "--tfin", "250"},
+         [](RunInputs& in) { in.Vin = 0.1, in.Tinit = 100, in.Tfin = 250; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<std::string> args = methane + c.args + std::vector<std::string>{"--div", "20", "--format", "json"};
+        const CliResult plain = runWith(args);
+        const CliResult r = runWith(args + std::vector<std::string>{"--overlays"});
+        EXPECT_EQ(r.status, ExitOk);
+        EXPECT_EQ(r.err, "");
+        ASSERT_TRUE(plain.out.ends_with("}\n"));
+        ASSERT_TRUE(r.out.ends_with("}\n"));
+        EXPECT_TRUE(r.out.starts_with(plain.out.substr(0, plain.out.size() - 2)));
+
+        RunInputs in = methaneInputs(c.type);
+        c.set(in);
+        std::ostringstream quiet;
+        const DiagramRun run = RunDiagram(in, quiet);
+        double Vmax = std::numeric_limits<double>::infinity();  // L/mol
+        if (c.type != TP) Vmax = *std::max_element(run.state.Volume.begin(), run.state.Volume.end());
+        const auto env = TracePhaseEnvelope(run.substance, 400, Vmax);
+        ASSERT_TRUE(env.has_value());
+
+        const Json doc = JsonParser(std::string_view(r.out).substr(0, r.out.size() - 1)).document();
+        std::vector<std::string> keys = JsonParser(std::string_view(plain.out).substr(0, plain.out.size() - 1)).document().keys;
+        for (const char* key : {"critical", "dome", "spinodal"}) keys.push_back(key);
+        if (c.type == VP) keys.insert(keys.end(), {"loop", "areas"});
+        ASSERT_EQ(doc.keys, keys);
+
+        const Json& critical = doc.at("critical");
+        EXPECT_EQ(critical.keys, (std::vector<std::string>{"T", "P", "V"}));
+        EXPECT_EQ(critical.at("T").number, env->critical.T);
+        EXPECT_EQ(critical.at("P").number, env->critical.P);
+        EXPECT_EQ(critical.at("V").number, env->critical.V);
+        const Json& dome = doc.at("dome");
+        EXPECT_EQ(dome.keys, (std::vector<std::string>{"T", "P", "Vliq", "Vgas"}));
+        EXPECT_EQ(numbers(dome.at("T")), env->T);
+        EXPECT_EQ(numbers(dome.at("P")), env->P);
+        EXPECT_EQ(numbers(dome.at("Vliq")), env->Vliq);
+        EXPECT_EQ(numbers(dome.at("Vgas")), env->Vgas);
+        const Json& spinodal = doc.at("spinodal");
+        EXPECT_EQ(spinodal.keys, (std::vector<std::string>{"T", "Vliq", "Pliq", "Vgas", "Pgas"}));
+        EXPECT_EQ(numbers(spinodal.at("T")), env->T);
+        EXPECT_EQ(numbers(spinodal.at("Vliq")), env->spinodalVliq);
+        EXPECT_EQ(numbers(spinodal.at("Pliq")), env->spinodalPliq);
+        EXPECT_EQ(numbers(spinodal.at("Vgas")), env->spinodalVgas);
+        EXPECT_EQ(numbers(spinodal.at("Pgas")), env->spinodalPgas);
+
+        if (c.type != VP) continue;
+        const Json& loop = doc.at("loop");
+        const Json& areas = doc.at("areas");
+        EXPECT_EQ(loop.keys, (std::vector<std::string>{"Volume", "Pressure"}));
+        EXPECT_EQ(areas.keys, (std::vector<std::string>{"above", "below"}));
+        const auto expected = TraceIsothermLoop(run.substance, env->critical, run.state.T, run.state.Peq,
+                                                run.state.Vliq, run.state.Vgas, 400);
+        if (in.Tin < in.Tc) {
+            ASSERT_TRUE(expected.has_value());
+            EXPECT_EQ(numbers(loop.at("Volume")), expected->Volume);
+            EXPECT_EQ(numbers(loop.at("Pressure")), expected->Pressure);
+            EXPECT_EQ(areas.at("above").number, expected->above);
+            EXPECT_EQ(areas.at("below").number, expected->below);
+        } else {
+            EXPECT_TRUE(loop.at("Volume").items.empty());
+            EXPECT_TRUE(loop.at("Pressure").items.empty());
+            EXPECT_EQ(areas.at("above").kind, Json::Null);
+            EXPECT_EQ(areas.at("below").kind, Json::Null);
+        }
+    }
 }
 
 // Inputs outside the model's domain: the run is refused, the output still written.

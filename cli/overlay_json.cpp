@@ -1,0 +1,101 @@
+#include "overlay_json.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "json_text.h"
+#include "phase_envelope.h"
+
+namespace {
+
+// Points of the dome, the spinodal and the loop.
+constexpr int OverlayPoints = 400;
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+void appendKey(std::string& out, std::string_view key) {
+    out += '"';
+    out += key;
+    out += "\":";
+}
+
+void appendArray(std::string& out, const std::vector<double>& values) {
+    out += '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i != 0) out += ',';
+        appendJsonNumber(out, values[i]);
+    }
+    out += ']';
+}
+
+template <class Value>
+void appendObject(std::string& out, std::string_view key, std::initializer_list<std::pair<std::string_view, Value>> members) {
+    out += ',';
+    appendKey(out, key);
+    out += '{';
+    bool first = true;
+    for (const auto& [name, value] : members) {
+        if (!first) out += ',';
+        first = false;
+        appendKey(out, name);
+        if constexpr (std::is_same_v<Value, double>) {
+            appendJsonNumber(out, value);
+        } else {
+            appendArray(out, *value);
+        }
+    }
+    out += '}';
+}
+
+// The dome stops where the saturated gas volume leaves the diagram's volumes.
+double largestVolume(int typeSelect, const RunState& state) {
+    double largest = std::numeric_limits<double>::infinity();  // L/mol
+    if (typeSelect == VP || typeSelect == VT) {
+        largest = -largest;
+        for (double V : state.Volume) {
+            if (std::isfinite(V) && V > largest) largest = V;
+        }
+        if (!std::isfinite(largest)) largest = std::numeric_limits<double>::infinity();
+    }
+    return largest;
+}
+
+}  // namespace
+
+std::string overlayJsonMembers(int typeSelect, const DiagramRun& run) {
+    const Substance& substance = run.substance;
+    const RunState& state = run.state;
+    const auto envelope = TracePhaseEnvelope(substance, OverlayPoints, largestVolume(typeSelect, state));
+    const PhaseEnvelope none{{NaN, NaN, NaN}, {}, {}, {}, {}, {}, {}, {}, {}};
+    const PhaseEnvelope& env = envelope ? *envelope : none;
+
+    std::string out;
+    appendObject<double>(out, "critical", {{"T", env.critical.T}, {"P", env.critical.P}, {"V", env.critical.V}});
+    appendObject<const std::vector<double>*>(out, "dome",
+                                             {{"T", &env.T}, {"P", &env.P}, {"Vliq", &env.Vliq}, {"Vgas", &env.Vgas}});
+    appendObject<const std::vector<double>*>(out, "spinodal",
+                                             {{"T", &env.T},
+                                              {"Vliq", &env.spinodalVliq},
+                                              {"Pliq", &env.spinodalPliq},
+                                              {"Vgas", &env.spinodalVgas},
+                                              {"Pgas", &env.spinodalPgas}});
+    if (typeSelect == VP) {
+        // Only a run below Tc has a two-phase range to draw the loop through.
+        std::optional<IsothermLoop> loop;
+        if (envelope && state.T < substance.Tc) {
+            loop = TraceIsothermLoop(substance, envelope->critical, state.T, state.Peq, state.Vliq, state.Vgas,
+                                     OverlayPoints);
+        }
+        const std::vector<double> empty;
+        appendObject<const std::vector<double>*>(
+            out, "loop", {{"Volume", loop ? &loop->Volume : &empty}, {"Pressure", loop ? &loop->Pressure : &empty}});
+        appendObject<double>(out, "areas", {{"above", loop ? loop->above : NaN}, {"below", loop ? loop->below : NaN}});
+    }
+    return out;
+}
