@@ -220,7 +220,7 @@ SubstanceLibrary SubstanceLibrary::parse(std::string_view xml) {
     SubstanceLibrary library;
     for (const pugi::xml_node compound : root.children("compound")) {
         const auto text = [&](const char* name) { return compound.child(name).attribute("value").value(); };
-        Substance s;
+        Compound s;
         s.name = text("CompoundID");
         s.formula = text("StructureFormula");
         s.cas = text("CAS");
@@ -240,7 +240,7 @@ SubstanceLibrary SubstanceLibrary::parse(std::string_view xml) {
     library.byName_.reserve(n);
     library.byCas_.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const Substance& s = library.substances_[i];
+        const Compound& s = library.substances_[i];
         library.normalised_.push_back(normalisedName(s.name));
         // The first of two equal keys wins, as in the file's order.
         library.byName_.emplace(library.normalised_.back(), i);
@@ -258,37 +258,37 @@ const SubstanceLibrary& SubstanceLibrary::builtin() {
     return library;
 }
 
-const Substance* SubstanceLibrary::byName(std::string_view name) const {
+const Compound* SubstanceLibrary::byName(std::string_view name) const {
     const auto it = byName_.find(normalisedName(name));
     return it == byName_.end() ? nullptr : &substances_[it->second];
 }
 
-const Substance* SubstanceLibrary::byCas(std::string_view cas) const {
+const Compound* SubstanceLibrary::byCas(std::string_view cas) const {
     const auto it = byCas_.find(std::string(trimmed(cas)));
     return it == byCas_.end() ? nullptr : &substances_[it->second];
 }
 
-std::vector<const Substance*> SubstanceLibrary::byFormula(std::string_view formula) const {
-    std::vector<const Substance*> found;
+std::vector<const Compound*> SubstanceLibrary::byFormula(std::string_view formula) const {
+    std::vector<const Compound*> found;
     const std::string_view wanted = trimmed(formula);
-    for (const Substance& s : substances_) {
+    for (const Compound& s : substances_) {
         if (!wanted.empty() && s.formula == wanted) found.push_back(&s);
     }
     return found;
 }
 
-const Substance* SubstanceLibrary::find(std::string_view nameOrCas) const {
-    if (const Substance* s = byName(nameOrCas)) return s;
+const Compound* SubstanceLibrary::find(std::string_view nameOrCas) const {
+    if (const Compound* s = byName(nameOrCas)) return s;
     return byCas(nameOrCas);
 }
 
-std::vector<const Substance*> SubstanceLibrary::search(std::string_view text, std::size_t limit) const {
+std::vector<const Compound*> SubstanceLibrary::search(std::string_view text, std::size_t limit) const {
     const std::string name = normalisedName(text);
     const std::string other = lowerCase(trimmed(text));
     // (group, name length, index); lower sorts first.
     std::vector<std::tuple<int, std::size_t, std::size_t>> hits;
     for (std::size_t i = 0; i < substances_.size(); ++i) {
-        const Substance& s = substances_[i];
+        const Compound& s = substances_[i];
         const std::string& n = normalised_[i];
         int group = -1;
         if (other.empty()) {
@@ -312,7 +312,7 @@ std::vector<const Substance*> SubstanceLibrary::search(std::string_view text, st
         return na != nb ? na < nb : std::get<2>(a) < std::get<2>(b);
     };
     std::sort(hits.begin(), hits.end(), order);
-    std::vector<const Substance*> found;
+    std::vector<const Compound*> found;
     for (const auto& hit : hits) {
         if (found.size() == limit) break;
         found.push_back(&substances_[std::get<2>(hit)]);
@@ -320,7 +320,7 @@ std::vector<const Substance*> SubstanceLibrary::search(std::string_view text, st
     return found;
 }
 
-std::vector<const Substance*> SubstanceLibrary::closeMatches(std::string_view text, std::size_t count) const {
+std::vector<const Compound*> SubstanceLibrary::closeMatches(std::string_view text, std::size_t count) const {
     const std::string wanted = normalisedName(text);
     // (containing it ? 0 : 1, distance, index)
     std::vector<std::tuple<int, std::size_t, std::size_t>> near;
@@ -335,7 +335,7 @@ std::vector<const Substance*> SubstanceLibrary::closeMatches(std::string_view te
         if (d <= reach) near.emplace_back(1, d, i);
     }
     std::sort(near.begin(), near.end());
-    std::vector<const Substance*> found;
+    std::vector<const Compound*> found;
     for (const auto& hit : near) {
         if (found.size() == count) break;
         found.push_back(&substances_[std::get<2>(hit)]);

@@ -38,7 +38,7 @@ struct VapourPressure {
 // The equation numbers that VapourPressure evaluates.
 bool isImplementedEquation(int equation);
 
-struct Substance {
+struct Compound {
     std::string name;     // the file's spelling, e.g. "Methane"
     std::string formula;  // the file's structure formula, e.g. "CH4"
     std::string cas;      // CAS registry number, e.g. "74-82-8"
@@ -69,29 +69,29 @@ public:
     static const SubstanceLibrary& builtin();
 
     // In the file's order.
-    const std::vector<Substance>& substances() const { return substances_; }
+    const std::vector<Compound>& substances() const { return substances_; }
 
     // By name, ignoring case, spaces and hyphens.
-    const Substance* byName(std::string_view name) const;
+    const Compound* byName(std::string_view name) const;
     // By CAS number, spaces around it ignored.
-    const Substance* byCas(std::string_view cas) const;
+    const Compound* byCas(std::string_view cas) const;
     // All compounds with this structure formula (isomers share one).
-    std::vector<const Substance*> byFormula(std::string_view formula) const;
+    std::vector<const Compound*> byFormula(std::string_view formula) const;
     // By name, else by CAS number.
-    const Substance* find(std::string_view nameOrCas) const;
+    const Compound* find(std::string_view nameOrCas) const;
 
     // Compounds whose name (compared as by byName), formula or CAS number
     // contains `text`, best first: name equal, name starting with it, formula
     // or CAS equal, name containing it, formula or CAS containing it; shorter
     // names first within each group. An empty text matches all, by name.
-    std::vector<const Substance*> search(std::string_view text, std::size_t limit = SIZE_MAX) const;
+    std::vector<const Compound*> search(std::string_view text, std::size_t limit = SIZE_MAX) const;
 
     // Up to `count` names close to an unknown `text`: those containing it,
     // then those within a small edit distance, nearest first.
-    std::vector<const Substance*> closeMatches(std::string_view text, std::size_t count = 5) const;
+    std::vector<const Compound*> closeMatches(std::string_view text, std::size_t count = 5) const;
 
 private:
-    std::vector<Substance> substances_;
+    std::vector<Compound> substances_;
     std::vector<std::string> normalised_;  // normalisedName of each name
     std::unordered_map<std::string, std::size_t> byName_;
     std::unordered_map<std::string, std::size_t> byCas_;

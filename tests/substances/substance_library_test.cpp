@@ -37,7 +37,7 @@ TEST(SubstanceLibrary, BuiltinCompoundsCarryTheFilesValues) {
     EXPECT_EQ(library.substances().size(), 431u);
     for (const Expected& e : table) {
         SCOPED_TRACE(e.name);
-        const Substance* s = library.byName(e.name);
+        const Compound* s = library.byName(e.name);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->name, e.name);
         EXPECT_EQ(s->formula, e.formula);
@@ -71,7 +71,7 @@ TEST(SubstanceLibrary, EquationsTenAndTwoHundredMeetTheNormalBoilingPoint) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Substance* s = library.byName(c.name);
+        const Compound* s = library.byName(c.name);
         ASSERT_NE(s, nullptr);
         ASSERT_TRUE(s->vapourPressure.has_value());
         EXPECT_NEAR(s->vapourPressure->atm(c.Tb), 1.0, c.tolerance);
@@ -90,7 +90,7 @@ TEST(SubstanceLibrary, LooksUpByNameCasAndFormula) {
     };
     for (const auto& c : byName) {
         SCOPED_TRACE(c.key);
-        const Substance* s = library.byName(c.key);
+        const Compound* s = library.byName(c.key);
         if (c.name == nullptr) {
             EXPECT_EQ(s, nullptr);
         } else {
@@ -119,7 +119,7 @@ TEST(SubstanceLibrary, SearchPutsPrefixesBeforeSubstrings) {
     ASSERT_FALSE(hits.empty());
     EXPECT_EQ(hits[0]->name, "Methane");
     bool substringSeen = false;
-    for (const Substance* s : hits) {
+    for (const Compound* s : hits) {
         const bool prefix = normalisedName(s->name).starts_with("meth");
         if (!prefix) substringSeen = true;
         EXPECT_FALSE(prefix && substringSeen) << s->name << " comes after a substring match";
@@ -191,11 +191,11 @@ TEST(SubstanceLibrary, ParsesSmallFilesAndRejectsBrokenOnes) {
 </compounds>)";
     const SubstanceLibrary library = SubstanceLibrary::parse(xml);
     ASSERT_EQ(library.substances().size(), 2u);
-    const Substance* alpha = library.byName("alpha");
+    const Compound* alpha = library.byName("alpha");
     ASSERT_NE(alpha, nullptr);
     EXPECT_EQ(alpha->Pc, 49.3462);
     EXPECT_FALSE(alpha->vapourPressure.has_value());  // equation not implemented
-    const Substance* beta = library.byCas("2-22-2");
+    const Compound* beta = library.byCas("2-22-2");
     ASSERT_NE(beta, nullptr);
     EXPECT_FALSE(beta->vapourPressure.has_value());  // none in the file
     EXPECT_EQ(library.byName("No Critical Pressure"), nullptr);
