@@ -1,5 +1,6 @@
 #include "cli_core.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <ostream>
@@ -10,17 +11,20 @@
 #include "data_file.h"
 #include "json_text.h"
 #include "number_reader.h"
+#include "number_text.h"
 #include "overlay_json.h"
 #include "run_driver.h"
+#include "substance_library.h"
 
 namespace {
 
 constexpr std::string_view program = "barovane-cli";
 
 constexpr std::string_view usageText =
-    "usage: barovane-cli --type V-P|V-T|T-P --tc K --pc ATM --w W [--name NAME]\n"
+    "usage: barovane-cli --type V-P|V-T|T-P (--substance NAME|CAS | --tc K --pc ATM --w W) [--name NAME]\n"
     "         (--tin K --pinit ATM --pfin ATM | --pin ATM --tinit K --tfin K | --vin L --tinit K --tfin K)\n"
     "         --div N [--format csv|json [--overlays]] [--output FILE]\n"
+    "       barovane-cli --list-substances [TEXT] [--format text|json]\n"
     "       barovane-cli --help\n";
 
 constexpr std::string_view helpDetails =
@@ -31,6 +35,9 @@ constexpr std::string_view helpDetails =
     "  --tc --pc --w   critical temperature (K), critical pressure (atm), acentric factor\n"
     "  --tin --tinit --tfin   temperatures (K); --pin --pinit --pfin   pressures (atm);\n"
     "  --vin     molar volume (L/mol)\n"
+    "  --substance   name or CAS number of a compound of the built-in library: its\n"
+    "            name, Tc, Pc and w; --tc, --pc, --w or --name given as well\n"
+    "            replace that value\n"
     "  --name    material name (default empty)\n"
     "  --div     number of intervals: each series has div + 1 points\n"
     "  --format  csv: the data file of Export Data (default); json: one JSON object\n"
@@ -38,10 +45,14 @@ constexpr std::string_view helpDetails =
     "            dome and spinodal, and for V-P the isotherm's loop through the\n"
     "            two-phase range with its two equal areas (L atm/mol)\n"
     "  --output  write to FILE, replacing it all at once (default: standard output)\n"
-    "Exit status: 0 run without error, 1 run with error or output not written,\n"
-    "2 arguments not understood.\n";
+    "  --list-substances   the library's compounds whose name, formula or CAS\n"
+    "            number contains TEXT (all without it), best matches first: name,\n"
+    "            formula, CAS, Tc (K), Pc (atm), w and whether a vapour-pressure\n"
+    "            correlation exists; as a table, or as a JSON array with --format json\n"
+    "Exit status: 0 run without error, 1 run with error or output not written\n"
+    "(--list-substances: nothing matched), 2 arguments not understood.\n";
 
-enum class Kind { Decimal, Whole, Name, Type, Format, Output };
+enum class Kind { Decimal, Whole, Name, Type, Format, Output, Substance };
 
 // Bits of the data types an option belongs to; 0 for options of every type.
 constexpr unsigned typeBit(int typeSelect) { return 1u << typeSelect; }
@@ -52,15 +63,17 @@ struct OptionRule {
     Kind kind;
     unsigned types;
     double RunInputs::*field = nullptr;  // for Kind::Decimal
+    bool fromSubstance = false;          // --substance supplies it
 };
 
 // In the order that missing and unreadable values are reported.
-constexpr std::array<OptionRule, 15> options{{
+constexpr std::array<OptionRule, 16> options{{
     {"--type", Kind::Type, anyType},
+    {"--substance", Kind::Substance, anyType},
     {"--name", Kind::Name, anyType},
-    {"--tc", Kind::Decimal, anyType, &RunInputs::Tc},
-    {"--pc", Kind::Decimal, anyType, &RunInputs::Pc},
-    {"--w", Kind::Decimal, anyType, &RunInputs::w},
+    {"--tc", Kind::Decimal, anyType, &RunInputs::Tc, true},
+    {"--pc", Kind::Decimal, anyType, &RunInputs::Pc, true},
+    {"--w", Kind::Decimal, anyType, &RunInputs::w, true},
     {"--tin", Kind::Decimal, typeBit(VP), &RunInputs::Tin},
     {"--pinit", Kind::Decimal, typeBit(VP), &RunInputs::Pinit},
     {"--pfin", Kind::Decimal, typeBit(VP), &RunInputs::Pfin},
@@ -79,6 +92,94 @@ struct UsageError {
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+std::string unknownSubstance(std::string_view key) {
+    std::string problem = "--substance: no substance named " + quoted(key) + " in the library";
+    const auto near = SubstanceLibrary::builtin().closeMatches(key, 5);
+    for (std::size_t i = 0; i < near.size(); ++i) {
+        problem += (i == 0 ? "; close matches: " : ", ") + near[i]->name;
+    }
+    return problem + " (see --list-substances)";
+}
+
+// Columns of the list, padded to the widest entry.
+std::string substanceTable(const std::vector<const Compound*>& found) {
+    std::vector<std::array<std::string, 7>> rows;
+    rows.push_back({"name", "formula", "CAS", "Tc (K)", "Pc (atm)", "w", "vapour pressure"});
+    for (const Compound* s : found) {
+        rows.push_back({s->name, s->formula, s->cas, numberText(s->Tc), numberText(s->Pc), numberText(s->w),
+                        s->vapourPressure ? "yes" : "no"});
+    }
+    std::array<std::size_t, 7> width{};
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], row[c].size());
+    }
+    std::string text;
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            text += row[c];
+            if (c + 1 < row.size()) text.append(width[c] - row[c].size() + 2, ' ');
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string substanceJson(const std::vector<const Compound*>& found) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const Compound& s = *found[i];
+        text += i == 0 ? "{\"name\":" : ",{\"name\":";
+        appendJsonString(text, s.name);
+        text += ",\"formula\":";
+        appendJsonString(text, s.formula);
+        text += ",\"cas\":";
+        appendJsonString(text, s.cas);
+        text += ",\"Tc\":";
+        appendJsonNumber(text, s.Tc);
+        text += ",\"Pc\":";
+        appendJsonNumber(text, s.Pc);
+        text += ",\"w\":";
+        appendJsonNumber(text, s.w);
+        text += s.vapourPressure ? ",\"vapourPressure\":true}" : ",\"vapourPressure\":false}";
+    }
+    text += "]\n";
+    return text;
+}
+
+struct ListRequest {
+    std::string text;
+    bool json = false;
+};
+
+// --list-substances [TEXT] [--format text|json], nothing else.
+ListRequest parseList(std::span<const std::string_view> args) {
+    ListRequest request;
+    bool listed = false;
+    bool formatted = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const bool hasValue = i + 1 < args.size() && !args[i + 1].starts_with("--");
+        if (arg == "--list-substances") {
+            if (listed) throw UsageError{"option --list-substances given twice"};
+            listed = true;
+            if (hasValue) request.text = std::string(args[++i]);
+        } else if (arg == "--format") {
+            if (formatted) throw UsageError{"option --format given twice"};
+            if (!hasValue) throw UsageError{"option --format needs a value"};
+            formatted = true;
+            const std::string_view format = args[++i];
+            if (format != "text" && format != "json") {
+                throw UsageError{"--format: unknown format " + quoted(format) + " for --list-substances (text or json)"};
+            }
+            request.json = format == "json";
+        } else {
+            throw UsageError{(arg.starts_with("-") ? "option " + std::string(arg) : "argument " + quoted(arg)) +
+                             " does not go with --list-substances"};
+        }
+    }
+    return request;
+}
+
 std::optional<int> typeFromLabel(std::string_view label) {
     for (int type : {VP, VT, TP}) {
         if (label == dataTypeLabel(type)) return type;
@@ -86,9 +187,11 @@ std::optional<int> typeFromLabel(std::string_view label) {
     return std::nullopt;
 }
 
-bool isRequired(const OptionRule& rule, int typeSelect) {
+bool isRequired(const OptionRule& rule, int typeSelect, bool haveSubstance) {
     switch (rule.kind) {
-    case Kind::Decimal: return rule.types == anyType || (rule.types & typeBit(typeSelect)) != 0;
+    case Kind::Decimal:
+        if (haveSubstance && rule.fromSubstance) return false;
+        return rule.types == anyType || (rule.types & typeBit(typeSelect)) != 0;
     case Kind::Whole:
     case Kind::Type: return true;
     default: return false;
@@ -156,8 +259,17 @@ Request parse(std::span<const std::string_view> args) {
                              std::string(*typeText)};
         }
     }
+    const Compound* substance = nullptr;
+    if (const auto key = valueOf(Kind::Substance)) {
+        substance = SubstanceLibrary::builtin().find(*key);
+        if (!substance) throw UsageError{unknownSubstance(*key)};
+        in.Mname = substance->name;
+        in.Tc = substance->Tc;
+        in.Pc = substance->Pc;
+        in.w = substance->w;
+    }
     for (std::size_t k = 0; k < options.size(); ++k) {
-        if (!given[k] && isRequired(options[k], in.TypeSelect)) {
+        if (!given[k] && isRequired(options[k], in.TypeSelect, substance != nullptr)) {
             throw UsageError{"missing option " + std::string(options[k].name) + " for data type " +
                              std::string(*typeText)};
         }
@@ -189,6 +301,29 @@ Request parse(std::span<const std::string_view> args) {
 
 std::string_view cliUsage() { return usageText; }
 
+static int listSubstances(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    ListRequest request;
+    try {
+        request = parseList(args);
+    } catch (const UsageError& e) {
+        err << program << ": " << e.problem << '\n' << usageText << std::flush;
+        return ExitUsage;
+    }
+    const auto found = SubstanceLibrary::builtin().search(request.text);
+    const std::string bytes = request.json ? substanceJson(found) : found.empty() ? "" : substanceTable(found);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+        err << program << ": cannot write the standard output\n" << std::flush;
+        return ExitRunFailed;
+    }
+    if (found.empty()) {
+        err << program << ": no substance matches " << quoted(request.text) << '\n' << std::flush;
+        return ExitRunFailed;
+    }
+    return ExitOk;
+}
+
 int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     // No value may start with "--", so this can only be the option itself.
     for (std::string_view arg : args) {
@@ -196,6 +331,10 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
             out << usageText << helpDetails << std::flush;
             return ExitOk;
         }
+    }
+
+    for (std::string_view arg : args) {
+        if (arg == "--list-substances") return listSubstances(args, out, err);
     }
 
     // No value may start with "--", so the switch can be taken out before parsing.

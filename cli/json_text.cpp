@@ -111,3 +111,5 @@ std::string jsonText(int typeSelect, std::string_view name, const RunState& stat
     out += "}\n";
     return out;
 }
+
+void appendJsonString(std::string& out, std::string_view s) { appendString(out, s); }

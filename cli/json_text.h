@@ -11,5 +11,8 @@
 // any other type.
 std::string jsonText(int typeSelect, std::string_view name, const RunState& state);
 
+// A JSON string literal of `s` appended to `out`; UTF-8 passes through.
+void appendJsonString(std::string& out, std::string_view s);
+
 // Appends x as jsonText writes numbers: shortest round-trip form, or null.
 void appendJsonNumber(std::string& out, double x);

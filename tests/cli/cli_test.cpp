@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -62,7 +63,7 @@ RunInputs methaneInputs(int type) {
 
 // Just enough JSON to check what the program writes: objects keep key order.
 struct Json {
-    enum Kind { Null, Number, String, Array, Object } kind = Null;
+    enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;
     double number = 0;
     std::string text;
     std::vector<std::string> keys;
@@ -122,6 +123,10 @@ private:
             v.text = string();
         } else if (s_.substr(pos_, 4) == "null") {
             pos_ += 4;
+        } else if (s_.substr(pos_, 4) == "true" || s_.substr(pos_, 5) == "false") {
+            v.kind = Json::Bool;
+            v.text = s_[pos_] == 't' ? "true" : "false";
+            pos_ += v.text.size();
         } else {
             v.kind = Json::Number;
             const std::size_t end = s_.find_first_not_of("+-.0123456789eE", pos_);
@@ -198,6 +203,14 @@ TEST(CliUsage, RefusesBadCommandLinesWithoutWritingAnything) {
         {methane + std::vector<std::string>{"--type", "V-P", "--tin", "150", "--pinit", "1", "--pfin", "40", "--div",
                                             "99999999999999999999"},
          "--div: cannot read \"99999999999999999999\" as a whole number"},
+        {std::vector<std::string>{"--substance", "methnae"} + isotherm,
+         "--substance: no substance named \"methnae\" in the library; close matches: Methane"},
+        {std::vector<std::string>{"--substance", "unobtainium"} + isotherm,
+         "--substance: no substance named \"unobtainium\" in the library (see --list-substances)"},
+        {std::vector<std::string>{"--substance", "methane", "--tc", "1,5"} + isotherm,
+         "--tc: cannot read \"1,5\" as a number"},
+        {{"--list-substances", "meth", "--type", "V-P"}, "option --type does not go with --list-substances"},
+        {{"--list-substances", "meth", "--format", "csv"}, "--format: unknown format \"csv\" for --list-substances"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problem);
@@ -233,6 +246,79 @@ TEST(CliRun, CsvIsTheExportedDataFile) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, dataFileText(VP, expected.state));
     EXPECT_EQ(runWith(methane + isotherm + std::vector<std::string>{"--format", "csv"}).out, r.out);
+}
+
+// Methane as the library gives it: Tc 190.56 K, Pc 4599000 Pa = 45.3886 atm, w 0.011.
+TEST(CliSubstance, TakesTheLibrarysValuesWhichExplicitOptionsOverride) {
+    const std::vector<std::string> explicitMethane = {"--tc", "190.56", "--pc", "45.3886", "--w", "0.011",
+                                                      "--name", "Methane"};
+    for (const char* format : {"csv", "json"}) {
+        SCOPED_TRACE(format);
+        const std::vector<std::string> tail = isotherm + std::vector<std::string>{"--format", format};
+        const CliResult typed = runWith(explicitMethane + tail);
+        ASSERT_EQ(typed.status, ExitOk);
+        for (const char* key : {"methane", "Methane", "74-82-8"}) {
+            SCOPED_TRACE(key);
+            const CliResult r = runWith(std::vector<std::string>{"--substance", key} + tail);
+            EXPECT_EQ(r.status, ExitOk);
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.out, typed.out);
+        }
+    }
+
+    const CliResult overridden =
+        runWith(std::vector<std::string>{"--substance", "methane", "--tc", "191", "--name", "CH4"} + isotherm);
+    const CliResult typed = runWith(std::vector<std::string>{"--tc", "191", "--pc", "45.3886", "--w", "0.011",
+                                                             "--name", "CH4"} + isotherm);
+    EXPECT_EQ(overridden.status, ExitOk);
+    EXPECT_EQ(overridden.out, typed.out);
+    const std::string water =
+        runWith(std::vector<std::string>{"--substance", "water", "--w", "0.3", "--format", "json"} + isotherm).out;
+    const Json json = JsonParser(std::string_view(water).substr(0, water.size() - 1)).document();
+    EXPECT_EQ(json.at("name").text, "Water");  // the library's spelling
+}
+
+TEST(CliSubstance, ListsMatchingCompoundsAsTextOrJson) {
+    const CliResult text = runWith({"--list-substances", "meth"});
+    EXPECT_EQ(text.status, ExitOk);
+    EXPECT_EQ(text.err, "");
+    std::istringstream lines(text.out);
+    std::string header, first;
+    std::getline(lines, header);
+    std::getline(lines, first);
+    EXPECT_TRUE(header.starts_with("name ")) << header;
+    // Columns: name, formula, CAS, Tc, Pc, w, correlation; best match first.
+    std::istringstream fields(first);
+    std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
+    EXPECT_EQ(words, (std::vector<std::string>{"Methane", "CH4", "74-82-8", "190.56", "45.3886", "0.011", "yes"}));
+
+    const CliResult json = runWith({"--list-substances", "carbon dioxide", "--format", "json"});
+    EXPECT_EQ(json.status, ExitOk);
+    const Json list = JsonParser(json.out.substr(0, json.out.size() - 1)).document();
+    EXPECT_EQ(json.out.back(), '\n');
+    ASSERT_EQ(list.kind, Json::Array);
+    ASSERT_EQ(list.items.size(), 1u);
+    const Json& co2 = list.items[0];
+    EXPECT_EQ(co2.keys, (std::vector<std::string>{"name", "formula", "cas", "Tc", "Pc", "w", "vapourPressure"}));
+    EXPECT_EQ(co2.at("name").text, "Carbon dioxide");
+    EXPECT_EQ(co2.at("cas").text, "124-38-9");
+    EXPECT_EQ(co2.at("Tc").text, "304.21");
+    EXPECT_EQ(co2.at("Pc").text, "72.8645");
+    EXPECT_EQ(co2.at("w").text, "0.223621");
+    EXPECT_EQ(co2.at("vapourPressure").text, "true");
+
+    const CliResult all = runWith({"--list-substances", "--format", "json"});
+    EXPECT_EQ(all.status, ExitOk);
+    EXPECT_EQ(JsonParser(all.out.substr(0, all.out.size() - 1)).document().items.size(), 431u);
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--list-substances", "unobtainium"},
+                                                 std::vector<std::string>{"--list-substances", "unobtainium",
+                                                                          "--format", "json"}}) {
+        const CliResult none = runWith(args);
+        EXPECT_EQ(none.status, ExitRunFailed);
+        EXPECT_EQ(none.err, "barovane-cli: no substance matches \"unobtainium\"\n");
+    }
+    EXPECT_EQ(runWith({"--list-substances", "unobtainium", "--format", "json"}).out, "[]\n");
 }
 
 struct JsonCase {
