@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "atomic_file.h"
 #include "data_file.h"
 #include "json_text.h"
 #include "number_reader.h"
@@ -15,6 +14,7 @@
 #include "overlay_json.h"
 #include "run_driver.h"
 #include "substance_library.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -44,7 +44,8 @@ constexpr std::string_view helpDetails =
     "  --overlays  with --format json, add the model's critical point, saturation\n"
     "            dome and spinodal, and for V-P the isotherm's loop through the\n"
     "            two-phase range with its two equal areas (L atm/mol)\n"
-    "  --output  write to FILE, replacing it all at once (default: standard output)\n"
+    "  --output  write to FILE, replacing it all at once, and only when the run has\n"
+    "            no error (default, or FILE -: the standard output)\n"
     "  --list-substances   the library's compounds whose name, formula or CAS\n"
     "            number contains TEXT (all without it), best matches first: name,\n"
     "            formula, CAS, Tc (K), Pc (atm), w and whether a vapour-pressure\n"
@@ -249,7 +250,7 @@ Request parse(std::span<const std::string_view> args) {
     }
     if (const auto output = valueOf(Kind::Output)) {
         if (output->empty()) throw UsageError{"--output: empty file name"};
-        request.output = std::string(*output);
+        if (*output != "-") request.output = std::string(*output);
     }
 
     for (std::size_t k = 0; k < options.size(); ++k) {
@@ -364,6 +365,8 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
 
     const RunInputs& in = request.inputs;
     const DiagramRun run = RunDiagram(in, err);
+    // A failed run must not replace a good file with its zeros.
+    if (request.output && run.state.ErrorFlag != 0) return ExitRunFailed;
     std::string bytes = request.json ? jsonText(in.TypeSelect, in.Mname, run.state)
                                      : dataFileText(in.TypeSelect, run.state);
     if (request.overlays) {
@@ -372,7 +375,7 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     }
 
     if (request.output) {
-        if (const auto reason = writeFileAtomically(*request.output, bytes)) {
+        if (const auto reason = writeWholeFile(*request.output, bytes)) {
             err << program << ": cannot write " << *request.output << ": " << *reason << '\n' << std::flush;
             return ExitRunFailed;
         }

@@ -1,7 +1,6 @@
 #pragma once
 
-// Writes a file all or nothing: through a temporary file beside it that
-// replaces the target only once every byte is on disk.
+// The project's all-or-nothing file writer, for Qt's strings and bytes.
 
 #include <QByteArray>
 #include <QString>

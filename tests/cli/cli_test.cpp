@@ -508,7 +508,8 @@ TEST(CliOverlays, FollowTheRunsValuesWithTheModelsEnvelope) {
     }
 }
 
-// Inputs outside the model's domain: the run is refused, the output still written.
+// Inputs outside the model's domain: the run is refused; standard output
+// still gets the data, an --output file is never created nor replaced.
 TEST(CliRun, RefusedInputsExitWithOneAndTheDiagnosticLine) {
     struct Case {
         std::vector<std::string> args;
@@ -537,6 +538,22 @@ TEST(CliRun, RefusedInputsExitWithOneAndTheDiagnosticLine) {
             } else {
                 EXPECT_NE(r.out.find("\"error\":1"), std::string::npos);
             }
+            EXPECT_EQ(runWith(args + std::vector<std::string>{"--format", format, "--output", "-"}).out, r.out);
+
+            const fs::path dir = fs::temp_directory_path() / ("cli-refused-" + std::to_string(::getpid()));
+            fs::create_directories(dir);
+            std::ofstream(dir / "good.csv") << "a good earlier file\n";
+            for (const fs::path& file : {dir / "good.csv", dir / "new.csv"}) {
+                const CliResult toFile =
+                    runWith(args + std::vector<std::string>{"--format", format, "--output", file.string()});
+                EXPECT_EQ(toFile.status, ExitRunFailed);
+                EXPECT_EQ(toFile.out, "");
+                EXPECT_EQ(toFile.err, c.line);
+            }
+            std::ifstream in(dir / "good.csv");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a good earlier file\n");
+            EXPECT_FALSE(fs::exists(dir / "new.csv"));
+            fs::remove_all(dir);
         }
     }
 }

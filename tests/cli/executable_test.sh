@@ -31,6 +31,35 @@ check "usage error status" 2 $?
 check "usage error leaves no file" no "$([ -e "$dir/bad.csv" ] && echo yes || echo no)"
 check "usage error line" "barovane-cli: option --div given twice" "$(head -n 1 "$dir/err")"
 
+"$cli" "${run[@]}" --output - >"$dir/dash.csv"
+check "--output - status" 0 $?
+cmp -s "$dir/stdout.csv" "$dir/dash.csv"
+check "--output - is the standard output" 0 $?
+
+# Interrupted while computing or writing a large file: the earlier file or
+# the whole new one stays, and nothing else.
+set -m  # background jobs keep the default action of SIGINT
+mkdir "$dir/int"
+big=(--type V-P --tc 190.6 --pc 45.4 --w 0.011 --tin 150 --pinit 5 --pfin 60 --div 1000000 --format json)
+for signal in INT TERM; do
+    for delay in 0.3 0.9; do
+        echo earlier >"$dir/int/out.json"
+        "$cli" "${big[@]}" --output "$dir/int/out.json" &
+        sleep "$delay"
+        kill -s "$signal" $! 2>/dev/null
+        { wait $!; } 2>/dev/null
+        out=$dir/int/out.json
+        check "SIG$signal after ${delay}s leaves one file" out.json "$(ls -A "$dir/int")"
+        whole=no
+        if [ "$(cat "$out")" = earlier ] ||
+            { [ "$(head -c 8 "$out")" = '{"type":' ] && [ "$(tail -c 2 "$out" | head -c 1)" = '}' ]; }; then
+            whole=yes
+        fi
+        check "SIG$signal after ${delay}s leaves the earlier or the whole new file" yes "$whole"
+    done
+done
+set +m
+
 if [ -w /dev/full ]; then
     "$cli" "${run[@]}" >/dev/full 2>/dev/null
     check "full device status" 1 $?
