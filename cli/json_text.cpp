@@ -1,6 +1,7 @@
 #include "json_text.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -22,10 +23,41 @@ char* putNumber(char* p, double x) {
     return std::to_chars(p, p + maxNumberChars, x).ptr;
 }
 
+// Bytes of the well-formed UTF-8 sequence at the start of `s`, or, when it
+// is not one, minus the bytes of its longest start that could have become one
+// (each such piece is one replacement character, as Unicode recommends).
+std::ptrdiff_t utf8Sequence(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;   // no overlong forms
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+    } else {
+        return -1;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i >= s.size()) return -static_cast<std::ptrdiff_t>(i);
+        const unsigned char b = byte(i);
+        if (i == 1 ? b < low || b > high : b < 0x80 || b > 0xBF) return -static_cast<std::ptrdiff_t>(i);
+    }
+    return static_cast<std::ptrdiff_t>(length);
+}
+
 void appendString(std::string& out, std::string_view s) {
     static constexpr char hex[] = "0123456789abcdef";
     out += '"';
-    for (char c : s) {
+    while (!s.empty()) {
+        const char c = s.front();
         const auto u = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';
@@ -34,9 +66,21 @@ void appendString(std::string& out, std::string_view s) {
             out += "\\u00";
             out += hex[u >> 4];
             out += hex[u & 0xF];
+        } else if (u < 0x80) {
+            out += c;
         } else {
-            out += c;  // UTF-8 bytes pass through as they are
+            // A JSON text must be UTF-8: bytes that are not become U+FFFD.
+            const std::ptrdiff_t n = utf8Sequence(s);
+            const std::size_t taken = static_cast<std::size_t>(n > 0 ? n : -n);
+            if (n > 0) {
+                out.append(s.substr(0, taken));
+            } else {
+                out += "\xEF\xBF\xBD";
+            }
+            s.remove_prefix(taken);
+            continue;
         }
+        s.remove_prefix(1);
     }
     out += '"';
 }

@@ -7,7 +7,7 @@
 
 // One JSON object with the run's type, name, error flag and the values of
 // its data type (VP, VT or TP); numbers in shortest round-trip form, NaN and
-// infinities as null. Ends in a line feed. Throws std::invalid_argument for
+// infinities as null; bytes of the name that are not UTF-8 as U+FFFD. Ends in a line feed. Throws std::invalid_argument for
 // any other type.
 std::string jsonText(int typeSelect, std::string_view name, const RunState& state);
 

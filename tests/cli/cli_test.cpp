@@ -508,6 +508,26 @@ TEST(CliOverlays, FollowTheRunsValuesWithTheModelsEnvelope) {
     }
 }
 
+// JSON must be UTF-8: each broken piece of the name becomes one U+FFFD.
+TEST(CliJsonText, NameBytesThatAreNotUtf8BecomeReplacementCharacters) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"\xFF", fffd},
+        {"a\xC3", "a" + fffd},                       // cut short at the end
+        {"\xE2\x82x", fffd + "x"},                   // cut short by an ASCII byte
+        {"\xC0\xAF", fffd + fffd},                   // overlong form of '/'
+        {"\xED\xA0\x80", fffd + fffd + fffd},         // a surrogate
+        {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},  // above U+10FFFF
+        {"\x80\xC3\xA9\xBF", fffd + "\xC3\xA9" + fffd}, // stray continuation bytes
+    };
+    for (const auto& [name, expected] : cases) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        const std::string text = jsonText(VP, name, RunState(1));
+        EXPECT_NE(text.find("\"name\":\"" + expected + "\","), std::string::npos) << text;
+    }
+}
+
 // Inputs outside the model's domain: the run is refused; standard output
 // still gets the data, an --output file is never created nor replaced.
 TEST(CliRun, RefusedInputsExitWithOneAndTheDiagnosticLine) {
