@@ -27,6 +27,15 @@ struct LookCase {
     int series;
 };
 
+// Printed by name: the struct's padding bytes would differ from run to run.
+void PrintTo(const LookCase& c, std::ostream* os) { *os << dataTypeLabel(c.type); }
+
+std::string lookName(const ::testing::TestParamInfo<LookCase>& info) {
+    std::string name = dataTypeLabel(info.param.type);
+    std::erase(name, '-');
+    return name;
+}
+
 class ChartLook : public ::testing::TestWithParam<LookCase> {};
 
 TEST_P(ChartLook, AxesSeriesAndFonts) {
@@ -77,7 +86,8 @@ TEST_P(ChartLook, AxesSeriesAndFonts) {
 INSTANTIATE_TEST_SUITE_P(Types, ChartLook,
                          ::testing::Values(LookCase{VP, "Volume (L/mol)", "Pressure (atm)", 1},
                                            LookCase{VT, "Volume (L/mol)", "Temperature (K)", 1},
-                                           LookCase{TP, "Temperature (K)", "Pressure (atm)", 2}));
+                                           LookCase{TP, "Temperature (K)", "Pressure (atm)", 2}),
+                         lookName);
 
 TEST(ChartRange, DataKeepsAFivePercentMarginFromTheFrame) {
     RunState s = referenceIsotherm(50);
