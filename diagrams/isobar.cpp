@@ -39,7 +39,7 @@ void ComputeIsobar(const RunInputs& inputs, const Substance& substance, RunState
         Volume[i] = state.Z * R * T / P;
     }
 
-    if (Pin < Pc) {
+    if (Pin < Pc && !(inputs.Tfin < inputs.Tinit)) {
         // On a rising grid the pair that straddles Teq becomes the two ends of
         // the flat segment; a replaced pair never matches again.
         for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -48,6 +48,17 @@ void ComputeIsobar(const RunInputs& inputs, const Substance& substance, RunState
                 Temperature[i + 1] = Teq;
                 Volume[i] = state.Vliq;
                 Volume[i + 1] = state.Vgas;
+            }
+        }
+    } else if (Pin < Pc) {
+        // A falling grid gets the same pair, mirrored: the gas branch comes
+        // first and the segment runs from Vgas back to Vliq.
+        for (std::size_t j = n; j-- > 1;) {
+            if (Temperature[j] < Teq && Temperature[j - 1] >= Teq) {
+                Temperature[j] = Teq;
+                Temperature[j - 1] = Teq;
+                Volume[j] = state.Vliq;
+                Volume[j - 1] = state.Vgas;
             }
         }
     }

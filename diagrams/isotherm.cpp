@@ -56,11 +56,21 @@ void ComputeIsotherm(const RunInputs& inputs, const Substance& substance, RunSta
             Volume[i] = Vliq;
         }
     }
-    // ... and the last of them to the saturated gas, which closes the line.
-    for (std::size_t i = n; i-- > 0;) {
+    // ... and the band point next to the gas branch to the saturated gas, which
+    // closes the line: the last one on a grid of rising or equal volumes, the
+    // first one where the volumes fall (Pinit above Pfin).
+    const auto closesLine = [&](std::size_t i) {
         if (Vliq <= Volume[i] && Volume[i] <= Vgas) {
             Volume[i] = Vgas;
-            break;
+            return true;
+        }
+        return false;
+    };
+    if (Vfin < Vinit) {
+        for (std::size_t i = 0; i < n && !closesLine(i); ++i) {
+        }
+    } else {
+        for (std::size_t i = n; i-- > 0 && !closesLine(i);) {
         }
     }
 }

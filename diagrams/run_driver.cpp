@@ -4,6 +4,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "diagrams.h"
 #include "number_text.h"
@@ -62,8 +64,42 @@ DiagramRun refused(const RunInputs& inputs, WholeNumber div, const std::string& 
                    std::ostream& diagnostics) {
     diagnostics << problem << '\n';
     DiagramRun run{Substance{inputs.Mname, inputs.Tc, inputs.Pc, inputs.w}, RunState(div)};
-    run.state.ErrorFlag = 1;
+    FailRun(run.state, problem);
     return run;
+}
+
+// A value the results window or the data file would show that is not a
+// number fails the run, however the computation came to it.
+void failOnNonFinite(int typeSelect, RunState& state) {
+    struct Named {
+        const char* name;
+        double value;
+    };
+    std::vector<Named> equilibrium;
+    if (typeSelect == VP) {
+        equilibrium = {{"Peq", state.Peq}, {"Vliq", state.Vliq}, {"Vgas", state.Vgas}};
+    } else if (typeSelect == VT) {
+        equilibrium = {{"Teq", state.Teq}, {"Vliq", state.Vliq}, {"Vgas", state.Vgas}};
+    }
+    for (const Named& v : equilibrium) {
+        if (!std::isfinite(v.value)) {
+            FailRun(state, std::string("non-finite value: ") + v.name + " = " + numberText(v.value));
+            return;
+        }
+    }
+    const std::pair<const char*, const std::vector<double>*> arrays[] = {
+        {"Volume", &state.Volume},         {"Pressure", &state.Pressure},
+        {"Temperature", &state.Temperature}, {"Pressureeq", &state.Pressureeq},
+        {"Temperatureeq", &state.Temperatureeq}};
+    for (const auto& [name, values] : arrays) {
+        for (std::size_t i = 0; i < values->size(); ++i) {
+            if (!std::isfinite((*values)[i])) {
+                FailRun(state, std::string("non-finite value: ") + name + "[" + std::to_string(i) +
+                                   "] = " + numberText((*values)[i]));
+                return;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -96,6 +132,10 @@ DiagramRun RunDiagram(const RunInputs& inputs, std::ostream& diagnostics) {
                            diagnostics);
         }
         ComputeIsochore(inputs, substance, state);
+    }
+    failOnNonFinite(inputs.TypeSelect, state);
+    if (state.ErrorFlag != 0) {
+        diagnostics << (state.ErrorWhere.empty() ? std::string("the run failed") : state.ErrorWhere) << '\n';
     }
     return run;
 }

@@ -1,5 +1,8 @@
 #include "run_records.h"
 
+#include <charconv>
+#include <utility>
+
 const char* dataTypeLabel(int typeSelect) {
     switch (typeSelect) {
     case VP: return "V-P";
@@ -16,4 +19,16 @@ RunState::RunState(WholeNumber div) {
     Temperature.assign(points, 0.0);
     Pressureeq.assign(points, 0.0);
     Temperatureeq.assign(points, 0.0);
+}
+
+void FailRun(RunState& state, std::string description) {
+    if (state.ErrorFlag == 0 || state.ErrorWhere.empty()) {
+        state.ErrorWhere = std::move(description);
+    }
+    state.ErrorFlag = 1;
+}
+
+std::string failureNumber(double x) {
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, x).ptr);
 }

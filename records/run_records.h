@@ -78,6 +78,9 @@ struct RunState {
     double Peq = 0;  // atm
     double Teq = 0;  // K
     int ErrorFlag = 0;
+    // One line saying which iteration gave up first and where; empty while
+    // ErrorFlag is 0. Later failures of the same run keep the first line.
+    std::string ErrorWhere;
 
     std::vector<double> Volume;         // L/mol
     std::vector<double> Pressure;       // atm
@@ -85,3 +88,9 @@ struct RunState {
     std::vector<double> Pressureeq;     // atm
     std::vector<double> Temperatureeq;  // K
 };
+
+// Marks the run as failed. Only the run's first failure keeps its description.
+void FailRun(RunState& state, std::string description);
+
+// A number as it appears in a failure description: shortest round-trip text.
+std::string failureNumber(double x);

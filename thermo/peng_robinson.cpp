@@ -79,6 +79,12 @@ void SetupSubstance(Substance& substance, RunState& state) {
     substance.b = 0.0778 * R * substance.Tc / substance.Pc;
     SetCoefficients(state, substance, substance.Tc, substance.Pc);
     state.Ztemp = EqSolver::LiquidStart;
+    const bool failedBefore = state.ErrorFlag != 0;
     state.Z = EqSolver::solver(state);
+    if (!failedBefore && state.ErrorFlag != 0) {
+        // The run's T and P are not those of this cubic: name the critical point.
+        state.ErrorWhere = "root solver gave up at the critical point Tc = " + failureNumber(substance.Tc) +
+                           " K, Pc = " + failureNumber(substance.Pc) + " atm";
+    }
     substance.Vc = state.Z * R * substance.Tc / substance.Pc;
 }

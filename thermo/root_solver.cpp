@@ -1,6 +1,7 @@
 #include "root_solver.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -10,6 +11,13 @@ constexpr double Width = 0.0001;
 constexpr double Flag = 1e-6;
 // Steps after which the iteration gives up; a call makes at most one more.
 constexpr int StepCap = 1000;
+
+// Where the iteration gave up, for the run's failure line. Every caller keeps
+// the run's T and P at the (T, P) of the cubic it solves.
+std::string rootSolverFailure(const RunState& s, const char* what) {
+    return std::string("root solver ") + what + " at T = " + failureNumber(s.T) +
+           " K, P = " + failureNumber(s.P) + " atm, starting from Z = " + failureNumber(s.Ztemp);
+}
 
 double cubic(const RunState& s, double Z) {
     return std::pow(Z, 3.0) + s.Coeff2 * (Z * Z) + s.Coeff1 * Z + s.Coeff0;
@@ -30,17 +38,17 @@ double EqSolver::solver(RunState& state) {
         // A flat or overflowing cubic has no Newton step: give up with the
         // last iterate rather than wander through infinities.
         if (Slope == 0 || !std::isfinite(Slope)) {
-            state.ErrorFlag = 1;
+            FailRun(state, rootSolverFailure(state, Slope == 0 ? "found a zero slope" : "found no finite slope"));
             return Z0;
         }
         Z = Z0 - Value0 / Slope;
         if (!std::isfinite(Z)) {
-            state.ErrorFlag = 1;
+            FailRun(state, rootSolverFailure(state, "left the range of doubles"));
             return Z0;
         }
         Count = Count + 1;
         if (Count > StepCap) {
-            state.ErrorFlag = 1;
+            FailRun(state, rootSolverFailure(state, "gave up after 1001 steps"));
             break;
         }
     }

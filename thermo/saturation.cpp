@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "peng_robinson.h"
 #include "root_solver.h"
@@ -37,13 +38,27 @@ double Fugcoeff::fugcoeff(const Substance& substance, RunState& state) {
     const double Fract = FractA / FractB;
     const double ZminusB = Z - B;
     if (!(ZminusB > 0) || !(Fract > 0)) {
-        state.ErrorFlag = 1;
+        FailRun(state, "fugacity coefficient has no value at T = " + failureNumber(T) + " K, P = " +
+                           failureNumber(P) + " atm, Z = " + failureNumber(Z) +
+                           ": a logarithm of a number that is not positive");
         return std::numeric_limits<double>::quiet_NaN();
     }
     // 2.8284271247461903: 2 sqrt(2) as a double.
     const double ef = ((Z - 1) - std::log(ZminusB)) - (A / (2.8284271247461903 * B)) * std::log(Fract);
     return std::exp(ef);
 }
+
+namespace {
+
+std::string satPressureFailure(double T, const char* what) {
+    return "SatPressure at T = " + failureNumber(T) + " K " + what;
+}
+
+std::string satTemperatureFailure(double Pin, const std::string& what) {
+    return "SatTemperature at Pin = " + failureNumber(Pin) + " atm " + what;
+}
+
+}  // namespace
 
 void SatPressure(const Substance& substance, RunState& state, double T, double tolerance) {
     double P = EosPressure(substance, T, substance.Vc, state.a);  // atm
@@ -55,7 +70,7 @@ void SatPressure(const Substance& substance, RunState& state, double T, double t
     double SubtFug = 1;  // atm
     while (SubtFug > tolerance) {
         if (!std::isfinite(P)) {
-            state.ErrorFlag = 1;
+            FailRun(state, satPressureFailure(T, "found no finite start pressure"));
             break;
         }
         const double P0 = P;
@@ -75,7 +90,7 @@ void SatPressure(const Substance& substance, RunState& state, double T, double t
 
         const double next = P0 * 2 * fugcoeffLiq / (fugcoeffLiq + fugcoeffGas);
         if (!std::isfinite(next)) {
-            state.ErrorFlag = 1;
+            FailRun(state, satPressureFailure(T, "left the range of doubles"));
             break;
         }
         P = next;
@@ -83,7 +98,7 @@ void SatPressure(const Substance& substance, RunState& state, double T, double t
         SubtFug = std::fabs(FugacityLiq - FugacityGas);
         Count = Count + 1;
         if (Count > PassCap) {
-            state.ErrorFlag = 1;
+            FailRun(state, satPressureFailure(T, "gave up after 1001 passes"));
             break;
         }
     }
@@ -102,7 +117,7 @@ void SatTemperature(const Substance& substance, RunState& state, double Pin) {
         SatPressure(substance, state, state.T, SearchSatTolerance);
         const double P = state.P;
         if (Pc - P == 0) {
-            state.ErrorFlag = 1;
+            FailRun(state, satTemperatureFailure(Pin, "reached Pc at T = " + failureNumber(state.T) + " K"));
             break;
         }
         const double Pratio = (Pc - Pin) / (Pc - P);
@@ -110,7 +125,7 @@ void SatTemperature(const Substance& substance, RunState& state, double Pin) {
         const double Ptemp = P;
         CountT = CountT + 1;
         if (CountT > PassCap) {
-            state.ErrorFlag = 1;
+            FailRun(state, satTemperatureFailure(Pin, "gave up after 1000 passes"));
             break;
         }
         if (!(std::fabs(Ptemp - Pin) > SearchPressureTolerance)) {
@@ -118,7 +133,8 @@ void SatTemperature(const Substance& substance, RunState& state, double Pin) {
         }
         // A trial temperature that is not a positive number has no alpha.
         if (!(Ttemp > 0) || !std::isfinite(Ttemp)) {
-            state.ErrorFlag = 1;
+            FailRun(state, satTemperatureFailure(Pin, "reached a trial temperature of " +
+                                                          failureNumber(Ttemp) + " K"));
             break;
         }
     }

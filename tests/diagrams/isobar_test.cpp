@@ -74,25 +74,25 @@ TEST(Isobar, RisingGridGetsExactlyOnePairAtTeq) {
     EXPECT_EQ(state.Volume[5], state.Vgas);
 }
 
-TEST(Isobar, FallingGridHasNoFlatSegment) {
+TEST(Isobar, FallingGridIsTheRisingGridInReverse) {
+    // 200, 190, ... 100 K holds exactly the temperatures of 100, 110, ... 200 K,
+    // so the falling isobar read backwards is the rising one, pair included.
     const Substance s = methane();
     const WholeNumber div = 10;
-    const RunState state = computed(s, isobar(10, 200, 100, div));
-    ASSERT_EQ(state.ErrorFlag, 0);
-    expectUnusedArraysZero(state);
-    expectRootsAtRunPressure(s, state);
+    const RunState up = computed(s, isobar(10, 100, 200, div));
+    const RunState down = computed(s, isobar(10, 200, 100, div));
+    ASSERT_EQ(down.ErrorFlag, 0);
+    expectUnusedArraysZero(down);
     for (std::size_t i = 0; i <= div; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(state.Temperature[i], 200 - 10.0 * static_cast<double>(i));
-        EXPECT_NE(state.Volume[i], state.Vliq);
-        EXPECT_NE(state.Volume[i], state.Vgas);
-        // Liquid below Teq, gas from it on: the branches meet with no segment.
-        if (state.Temperature[i] < state.Teq) {
-            EXPECT_LT(state.Volume[i], state.Vliq);
-        } else {
-            EXPECT_GT(state.Volume[i], state.Vgas);
-        }
+        EXPECT_EQ(down.Temperature[i], up.Temperature[div - i]);
+        EXPECT_EQ(down.Volume[i], up.Volume[div - i]);
     }
+    // The gas branch runs down to (Vgas, Teq), then the segment, then the liquid.
+    EXPECT_EQ(down.Volume[5], down.Vgas);
+    EXPECT_EQ(down.Volume[6], down.Vliq);
+    EXPECT_EQ(down.Temperature[5], down.Teq);
+    EXPECT_EQ(down.Temperature[6], down.Teq);
 }
 
 TEST(Isobar, GridPointExactlyAtTeqIsTheGasEndOfThePair) {
@@ -106,11 +106,12 @@ TEST(Isobar, GridPointExactlyAtTeqIsTheGasEndOfThePair) {
     EXPECT_EQ(state.Volume[0], state.Vliq);
     EXPECT_EQ(state.Volume[1], state.Vgas);
 
-    // On a falling grid the point at Teq is not replaced and starts gas-like.
+    // On a falling grid the point at Teq is the gas end as well, now first.
     const RunState down = computed(s, isobar(10, Teq, Teq / 2, 1));
     EXPECT_EQ(down.Temperature[0], Teq);
-    EXPECT_NEAR(down.Volume[0], down.Vgas, 1e-3 * down.Vgas);
-    EXPECT_LT(down.Volume[1], down.Vliq);
+    EXPECT_EQ(down.Temperature[1], Teq);
+    EXPECT_EQ(down.Volume[0], down.Vgas);
+    EXPECT_EQ(down.Volume[1], down.Vliq);
 }
 
 TEST(Isobar, AtAndAbovePcThereIsNoSearchAndNoPair) {

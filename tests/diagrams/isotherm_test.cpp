@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "diagrams.h"
 #include "peng_robinson.h"
@@ -71,21 +72,20 @@ TEST(Isotherm, TwoPhaseBandBecomesOneFlatLineOnRisingAndFallingGrids) {
 
         const double Vinit = rootVolume(s, T, c.Pfin, c.Pfin >= state.Peq ? 0.0001 : 1000);
         const double Vfin = rootVolume(s, T, c.Pinit, c.Pinit > state.Peq ? 0.0001 : 1000);
-        std::size_t lastBand = 0;
-        int band = 0;
+        std::vector<std::size_t> band;
         for (std::size_t i = 0; i <= div; ++i) {
             const double g = gridVolume(Vinit, Vfin, div, i);
-            if (state.Vliq <= g && g <= state.Vgas) {
-                lastBand = i;
-                ++band;
-            }
+            if (state.Vliq <= g && g <= state.Vgas) band.push_back(i);
         }
-        ASSERT_GE(band, 3);
+        ASSERT_GE(band.size(), 3u);
+        // The band point next to the gas branch closes the line, so that in
+        // index order the curve never doubles back.
+        const std::size_t closing = Vinit < Vfin ? band.back() : band.front();
         for (std::size_t i = 0; i <= div; ++i) {
             SCOPED_TRACE(i);
             const double g = gridVolume(Vinit, Vfin, div, i);
             const bool inBand = state.Vliq <= g && g < state.Vgas;
-            if (inBand && i == lastBand) {
+            if (inBand && i == closing) {
                 EXPECT_EQ(state.Volume[i], state.Vgas);
                 EXPECT_EQ(state.Pressure[i], state.Peq);
             } else if (inBand) {
@@ -96,6 +96,16 @@ TEST(Isotherm, TwoPhaseBandBecomesOneFlatLineOnRisingAndFallingGrids) {
                 EXPECT_EQ(state.Pressure[i], EosPressure(s, T, g, state.a));
             }
         }
+        // Drawn in index order: one branch, the segment at Peq, the other branch.
+        int turns = 0;
+        double direction = 0;
+        for (std::size_t i = 1; i <= div; ++i) {
+            const double step = state.Volume[i] - state.Volume[i - 1];
+            if (step == 0) continue;
+            if (direction * step < 0) ++turns;
+            direction = step;
+        }
+        EXPECT_EQ(turns, 0);
         // The end points are the states at the two input pressures.
         EXPECT_NEAR(state.Pressure[0], c.Pfin, 1e-4);
         EXPECT_NEAR(state.Pressure[div], c.Pinit, 1e-4);

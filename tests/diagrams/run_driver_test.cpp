@@ -136,4 +136,67 @@ TEST(RunDiagram, MethaneIsobarAtItsVapourPressureBoilsNear150K) {
     EXPECT_NEAR(run.state.Teq, 150, 1.0);
 }
 
+
+struct RunCase {
+    const char* what;
+    int type;
+    std::function<void(RunInputs&)> change;
+    int ErrorFlag;
+    std::string line;  // the start of the one diagnostic line; empty for none
+};
+
+// Drawn in index order the curve keeps one direction in volume: no branch is
+// visited twice.
+bool volumesNeverTurnBack(const std::vector<double>& v) {
+    double direction = 0;
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const double step = v[i] - v[i - 1];
+        if (step == 0) continue;
+        if (direction * step < 0) return false;
+        direction = step;
+    }
+    return true;
+}
+
+TEST(RunDiagram, EveryFailedRunSaysOnceWhatGaveUpAndEveryOtherRunIsSilent) {
+    const std::vector<RunCase> cases = {
+        {"subnormal Pinit: the volume there overflows", VP,
+         [](RunInputs& in) { in.Tin = 150; in.Pinit = 1e-310; in.Pfin = 60; in.div = 4; }, 1,
+         "non-finite value: Volume[0] = nan"},
+        {"huge w", VP, [](RunInputs& in) { in.w = 100; in.Pinit = 5; in.Pfin = 60; in.div = 50; }, 1,
+         "SatPressure at T = 150 K "},
+        {"tiny Tin", VP, [](RunInputs& in) { in.Tin = 1e-5; in.Pinit = 5; in.Pfin = 60; }, 1,
+         "SatPressure at T = 1e-05 K "},
+        {"tiny Pin: the search's pressure iteration gives up", VT, [](RunInputs& in) { in.Pin = 1e-300; }, 1,
+         "SatPressure at T = "},
+        {"falling V-P grid", VP, [](RunInputs& in) { in.Pinit = 60; in.Pfin = 5; in.div = 10; }, 0, ""},
+        {"falling V-T grid", VT, [](RunInputs& in) { in.Tinit = 300; in.Tfin = 100; }, 0, ""},
+    };
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunInputs in = validInputs(c.type);
+        c.change(in);
+        std::ostringstream diagnostics;
+        const DiagramRun run = RunDiagram(in, diagnostics);
+        EXPECT_EQ(run.state.ErrorFlag, c.ErrorFlag);
+        const std::string text = diagnostics.str();
+        if (c.line.empty()) {
+            EXPECT_EQ(text, "");
+            EXPECT_TRUE(volumesNeverTurnBack(run.state.Volume));
+            continue;
+        }
+        EXPECT_EQ(text.rfind(c.line, 0), 0u) << text;
+        EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line: " << text;
+        EXPECT_EQ(text, run.state.ErrorWhere + "\n");
+    }
+}
+
+TEST(RunDiagram, LaterFailuresKeepTheFirstLine) {
+    RunState state(2);
+    FailRun(state, "first");
+    FailRun(state, "second");
+    EXPECT_EQ(state.ErrorFlag, 1);
+    EXPECT_EQ(state.ErrorWhere, "first");
+}
+
 }  // namespace

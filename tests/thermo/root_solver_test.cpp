@@ -75,6 +75,7 @@ TEST(RootSolver, NewtonCycleStopsAtTheStepCapWithErrorFlag) {
     EXPECT_EQ(state.ErrorFlag, 1);
     // Odd step counts land near 1: the call made 1001 steps, not 1000.
     EXPECT_NEAR(Z, 1.0, 1e-6);
+    EXPECT_EQ(state.ErrorWhere.rfind("root solver gave up after 1001 steps at T = ", 0), 0u) << state.ErrorWhere;
 
     // ErrorFlag is never cleared, also not by a later call that converges.
     RunState good = withRoots(0.1, 0.5, 0.9);
