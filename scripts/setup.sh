@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-qpa-plugins libqcustomplot-dev libqcustomplot2.1-qt6
-  qt6-image-formats-plugins fonts-liberation fontconfig
+  qt6-image-formats-plugins qt6-svg-dev fonts-liberation fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev
   xvfb xauth xdotool

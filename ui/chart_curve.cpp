@@ -29,9 +29,16 @@ std::optional<std::uint64_t> pixelKey(const QTransform& toDevice, const QPointF&
            static_cast<std::uint32_t>(iy);
 }
 
-// Logical to device pixels, the screen's pixel ratio included.
+constexpr double VectorGridDpi = 400.0;  // finest detail kept in vector files, dots per inch
+
+bool isVector(QCPPainter* painter) { return painter->modes().testFlag(QCPPainter::pmVectorized); }
+
+// Logical to device pixels, the screen's pixel ratio included. A vector
+// file has no pixels: there a cell of the 400 dpi grid stands in for one.
 QTransform deviceTransformOf(QCPPainter* painter) {
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    qreal ratio = 1.0;
+    if (QPaintDevice* device = painter->device())
+        ratio = isVector(painter) ? VectorGridDpi / device->logicalDpiX() : device->devicePixelRatioF();
     return painter->worldTransform() * QTransform::fromScale(ratio, ratio);
 }
 
@@ -145,7 +152,7 @@ void FastCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& poi
             ++repeats[static_cast<std::size_t>(it->second)];
         }
     }
-    const bool plainDisc = style.shape() == QCPScatterStyle::ssCircle && style.pen().style() == Qt::NoPen &&
+    const bool plainDisc = !isVector(painter) && style.shape() == QCPScatterStyle::ssCircle && style.pen().style() == Qt::NoPen &&
                            style.brush().style() == Qt::SolidPattern && toDevice.type() <= QTransform::TxScale &&
                            toDevice.m11() == toDevice.m22() && toDevice.m11() > 0;
     if (!plainDisc || unique.size() == points.size()) {

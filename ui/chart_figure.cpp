@@ -1,15 +1,22 @@
 #include "chart_figure.h"
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageWriter>
+#include <QMenu>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
 #include <cmath>
 #include <limits>
 
 #include <qcustomplot.h>
 
 #include "chart_curve.h"
+#include "chart_readout.h"
 #include "image_buffer.h"
 #include "image_file.h"
 
@@ -28,6 +35,7 @@ constexpr double FrameWidthPt = 0.8;     // frame and tick lines, pt
 constexpr double TickLengthPt = 3.5;     // outward ticks, pt
 constexpr double TickLabelPadPt = 3.5;   // tick to tick label, pt
 constexpr QRgb FigureBackground = 0xffffffff;  // white, opaque
+constexpr double VectorDpi = 400.0;  // unit of a vector file's crop, as for the bitmaps, dots per inch
 constexpr int PngCompression = 20;  // Qt scale 0-100 (zlib level 2): near-default size, faster
 
 // A font whose size in pixels is its size in points at the figure's 100 dpi,
@@ -80,15 +88,16 @@ void styleAxis(QCPAxis* axis, const QFont& tickFont, const QFont& labelFont, boo
 
 // The smallest rectangle holding every pixel that differs from `background`.
 QRect contentBox(const QImage& img, QRgb background) {
-    int top = -1, bottom = -1, left = img.width(), right = -1;
-    for (int y = 0; y < img.height(); ++y) {
+    const int width = img.width(), height = img.height();
+    int top = -1, bottom = -1, left = width, right = -1;
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         int x0 = 0;
-        while (x0 < img.width() && row[x0] == background)
+        while (x0 < width && row[x0] == background)
             ++x0;
-        if (x0 == img.width())
+        if (x0 == width)
             continue;
-        int x1 = img.width() - 1;
+        int x1 = width - 1;
         while (row[x1] == background)
             --x1;
         if (top < 0)
@@ -104,11 +113,16 @@ QRect contentBox(const QImage& img, QRgb background) {
 
 // True when every pixel of an RGB32 image is a shade of grey.
 bool isGrey(const QImage& img) {
-    for (int y = 0; y < img.height(); ++y) {
+    const int width = img.width(), height = img.height();
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            if (qRed(row[x]) != qGreen(row[x]) || qGreen(row[x]) != qBlue(row[x]))
-                return false;
+        QRgb differs = 0;  // any bit set: some pixel's channels differ
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = row[x];
+            differs |= (p ^ (p >> 8)) & 0xffff;
+        }
+        if (differs)
+            return false;
     }
     return true;
 }
@@ -116,11 +130,12 @@ bool isGrey(const QImage& img) {
 // The same picture with one byte a pixel; the resolution goes with it.
 QImage toGrey(const QImage& img) {
     QImage grey = newImageBuffer(img.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < img.height(); ++y) {
+    const int width = img.width(), height = img.height();
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         uchar* out = grey.scanLine(y);
-        for (int x = 0; x < img.width(); ++x)
-            out[x] = static_cast<uchar>(qRed(row[x]));
+        for (int x = 0; x < width; ++x)
+            out[x] = static_cast<uchar>(row[x] >> 16);  // red, equal to the others
     }
     grey.setDotsPerMeterX(img.dotsPerMeterX());
     grey.setDotsPerMeterY(img.dotsPerMeterY());
@@ -143,11 +158,81 @@ QByteArray formatForPath(const QString& path) {
     return QImageWriter::supportedImageFormats().contains(format) ? format : QByteArray();
 }
 
+
+// True for the extensions that name a vector format, letter case ignored.
+QByteArray vectorFormatForPath(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("pdf") || suffix == QLatin1String("svg"))
+        return suffix.toLatin1();
+    return {};
+}
+
+// Keeps a layer out of what is drawn while it lives.
+class LayerHidden {
+public:
+    explicit LayerHidden(QCPLayer* layer) : layer_(layer), was_(layer->visible()) { layer_->setVisible(false); }
+    ~LayerHidden() { layer_->setVisible(was_); }
+    LayerHidden(const LayerHidden&) = delete;
+    LayerHidden& operator=(const LayerHidden&) = delete;
+
+private:
+    QCPLayer* layer_;
+    bool was_;
+};
+
+// Keeps the series, and whatever else is clipped to the frame, out of what
+// is drawn while it lives.
+class SeriesHidden {
+public:
+    explicit SeriesHidden(QCustomPlot* plot) {
+        for (int i = 0; i < plot->plottableCount(); ++i)
+            hide(plot->plottable(i));
+        for (int i = 0; i < plot->itemCount(); ++i)
+            if (plot->item(i)->clipToAxisRect())
+                hide(plot->item(i));
+    }
+    ~SeriesHidden() {
+        for (QCPLayerable* l : hidden_)
+            l->setVisible(true);
+    }
+    SeriesHidden(const SeriesHidden&) = delete;
+    SeriesHidden& operator=(const SeriesHidden&) = delete;
+
+private:
+    void hide(QCPLayerable* l) {
+        if (l->visible()) {
+            l->setVisible(false);
+            hidden_.push_back(l);
+        }
+    }
+    std::vector<QCPLayerable*> hidden_;
+};
+
+// The figure drawn at 400 dpi on a canvas that holds the margin all round.
+QImage drawCanvas(QCustomPlot* plot) {
+    // Drawn anew at four times the size, so sizes in points scale with it.
+    const QSize figure(static_cast<int>(FigureWidthPx * SaveScale), static_cast<int>(FigureHeightPx * SaveScale));  // px
+    QImage canvas = newImageBuffer(figure + QSize(2 * SaveMarginPx, 2 * SaveMarginPx), QImage::Format_RGB32);
+    canvas.fill(FigureBackground);
+    QCPPainter painter(&canvas);
+    painter.translate(SaveMarginPx, SaveMarginPx);
+    painter.setClipRect(QRect(QPoint(0, 0), figure));
+    painter.setMode(QCPPainter::pmNonCosmetic, true);
+    painter.scale(SaveScale, SaveScale);
+    plot->toPainter(&painter, FigureWidthPx, FigureHeightPx);
+    return canvas;
+}
+
+// The saved extent in canvas pixels: the content widened by the margin.
+QRect savedBox(const QImage& canvas) {
+    return contentBox(canvas, FigureBackground).adjusted(-SaveMarginPx, -SaveMarginPx, SaveMarginPx, SaveMarginPx);
+}
+
 }  // namespace
 
 ChartFigure::ChartFigure(int typeSelect, const RunState& state) : plot_(new QCustomPlot) {
     plot_->setFixedSize(FigureWidthPx, FigureHeightPx);
-    plot_->setInteractions(QCP::Interactions());
+    plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     plot_->setBackground(QBrush(QColor::fromRgb(FigureBackground)));
     if (plot_->legend)
         plot_->legend->setVisible(false);
@@ -164,19 +249,28 @@ ChartFigure::ChartFigure(int typeSelect, const RunState& state) : plot_(new QCus
     const std::vector<double>* y = &state.Pressure;
     QString xLabel = QStringLiteral("Volume (L/mol)");
     QString yLabel = QStringLiteral("Pressure (atm)");
+    AxisQuantity xq{QStringLiteral("V"), QStringLiteral("L/mol")};
+    AxisQuantity yq{QStringLiteral("P"), QStringLiteral("atm")};
+    QString name = QStringLiteral("isotherm");
     if (typeSelect == VT) {
         y = &state.Temperature;
         yLabel = QStringLiteral("Temperature (K)");
+        yq = {QStringLiteral("T"), QStringLiteral("K")};
+        name = QStringLiteral("isobar");
     } else if (typeSelect == TP) {
         x = &state.Temperature;
         xLabel = QStringLiteral("Temperature (K)");
+        xq = {QStringLiteral("T"), QStringLiteral("K")};
+        name = QStringLiteral("isochore");
     }
     plot_->xAxis->setLabel(xLabel);
     plot_->yAxis->setLabel(yLabel);
+    readout_ = new ChartReadout(plot_, xq, yq);
 
     auto* curve = new FastCurve(plot_->xAxis, plot_->yAxis);
     styleSeries(curve, Qt::black);
     setSeriesData(curve, *x, *y);
+    readout_->addCurve(curve, name);
     Extent ex, ey;
     ex.add(*x);
     ey.add(*y);
@@ -185,13 +279,34 @@ ChartFigure::ChartFigure(int typeSelect, const RunState& state) : plot_(new QCus
         auto* eq = new FastCurve(plot_->xAxis, plot_->yAxis);
         styleSeries(eq, Qt::red);
         setSeriesData(eq, state.Temperatureeq, state.Pressureeq);
+        readout_->addCurve(eq, QStringLiteral("vapour pressure"));
         ex.add(state.Temperatureeq);
         ey.add(state.Pressureeq);
     }
     setPaddedRange(plot_->xAxis, ex);
     setPaddedRange(plot_->yAxis, ey);
+    home_[0] = plot_->xAxis->range().lower;
+    home_[1] = plot_->xAxis->range().upper;
+    home_[2] = plot_->yAxis->range().lower;
+    home_[3] = plot_->yAxis->range().upper;
+    // The frame's top and right sides follow every zoom and pan.
+    QObject::connect(plot_->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), plot_->xAxis2,
+                     qOverload<const QCPRange&>(&QCPAxis::setRange));
+    QObject::connect(plot_->yAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), plot_->yAxis2,
+                     qOverload<const QCPRange&>(&QCPAxis::setRange));
     plot_->xAxis2->setRange(plot_->xAxis->range());
     plot_->yAxis2->setRange(plot_->yAxis->range());
+
+    QObject::connect(plot_, &QCustomPlot::mouseDoubleClick, plot_, [this](QMouseEvent* e) {
+        if (e->button() == Qt::LeftButton)
+            resetView();
+    });
+    menu_ = new QMenu(plot_);
+    menu_->addAction(QStringLiteral("Copy image"), plot_, [this] { copyImage(); });
+    menu_->addAction(QStringLiteral("Reset view"), plot_, [this] { resetView(); });
+    plot_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(plot_, &QWidget::customContextMenuRequested, menu_,
+                     [this](const QPoint& pos) { menu_->popup(plot_->mapToGlobal(pos)); });
     plot_->replot();
 }
 
@@ -203,23 +318,22 @@ ChartFigure::~ChartFigure() {
 
 QWidget* ChartFigure::canvas() const { return plot_; }
 
-QImage ChartFigure::renderImage() const {
-    // Drawn anew at four times the size, so sizes in points scale with it, on
-    // a canvas that already holds the margin: the crop is then a view into it.
-    const QSize figure(static_cast<int>(FigureWidthPx * SaveScale), static_cast<int>(FigureHeightPx * SaveScale));  // px
-    QImage canvas = newImageBuffer(figure + QSize(2 * SaveMarginPx, 2 * SaveMarginPx), QImage::Format_RGB32);
-    canvas.fill(FigureBackground);
-    {
-        QCPPainter painter(&canvas);
-        painter.translate(SaveMarginPx, SaveMarginPx);
-        painter.setClipRect(QRect(QPoint(0, 0), figure));
-        painter.setMode(QCPPainter::pmNonCosmetic, true);
-        painter.scale(SaveScale, SaveScale);
-        plot_->toPainter(&painter, FigureWidthPx, FigureHeightPx);
-    }
+void ChartFigure::addReadoutCurve(QCPCurve* curve, const QString& name) { readout_->addCurve(curve, name); }
 
-    const QRect box = contentBox(canvas, FigureBackground)
-                          .adjusted(-SaveMarginPx, -SaveMarginPx, SaveMarginPx, SaveMarginPx);
+void ChartFigure::readoutCurveChanged(QCPCurve* curve) { readout_->curveChanged(curve); }
+
+void ChartFigure::resetView() {
+    plot_->xAxis->setRange(home_[0], home_[1]);
+    plot_->yAxis->setRange(home_[2], home_[3]);
+    plot_->replot();
+}
+
+void ChartFigure::copyImage() const { QGuiApplication::clipboard()->setImage(renderImage()); }
+
+QImage ChartFigure::renderImage() const {
+    const LayerHidden noReadout(readout_->layer());
+    QImage canvas = drawCanvas(plot_);
+    const QRect box = savedBox(canvas);
     QImage out;
     if (canvas.rect().contains(box)) {
         // The view keeps the canvas alive for as long as it lives.
@@ -237,7 +351,66 @@ QImage ChartFigure::renderImage() const {
     return out;
 }
 
+QByteArray ChartFigure::vectorBytes(const QByteArray& format) const {
+    const LayerHidden noReadout(readout_->layer());
+    // The crop of the bitmaps, in the same 400 dpi pixels. The series are
+    // clipped to the frame, so they never widen it and need not be drawn.
+    QRect box;
+    {
+        const SeriesHidden noSeries(plot_);
+        box = savedBox(drawCanvas(plot_));
+    }
+
+    // Text sizes are points at the canvas's DPI, so the file's unit is a dot
+    // at that DPI; the painter scales it to the 400 dpi pixels of the crop.
+    const double dpi = plot_->logicalDpiY();
+    const double unit = dpi / VectorDpi;  // file units per 400 dpi pixel
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&bytes);
+    QSvgGenerator svg;
+    QPaintDevice* device = nullptr;
+    if (format == "pdf") {
+        pdf.setCreator(QStringLiteral("barovane"));
+        pdf.setResolution(static_cast<int>(std::lround(dpi)));
+        const QSizeF points(box.width() * 72.0 / VectorDpi, box.height() * 72.0 / VectorDpi);
+        pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        device = &pdf;
+    } else {
+        svg.setOutputDevice(&bytes);
+        svg.setResolution(static_cast<int>(std::lround(dpi)));
+        const QSizeF size(box.width() * unit, box.height() * unit);
+        svg.setSize(size.toSize());
+        svg.setViewBox(QRectF(QPointF(0, 0), size));
+        device = &svg;
+    }
+    QCPPainter painter;
+    if (!painter.begin(device))
+        return {};
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    painter.setMode(QCPPainter::pmNonCosmetic);
+    painter.scale(unit, unit);
+    painter.translate(SaveMarginPx - box.left(), SaveMarginPx - box.top());
+    painter.setClipRect(QRectF(0, 0, FigureWidthPx * SaveScale, FigureHeightPx * SaveScale));
+    painter.scale(SaveScale, SaveScale);
+    plot_->toPainter(&painter, FigureWidthPx, FigureHeightPx);
+    painter.end();
+    return bytes.data();
+}
+
 bool ChartFigure::saveImage(const QString& path, QString* error) const {
+    const QByteArray vector = vectorFormatForPath(path);
+    if (!vector.isEmpty()) {
+        const QByteArray bytes = vectorBytes(vector);
+        if (bytes.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("the %1 writer produced nothing").arg(QString::fromLatin1(vector.toUpper()));
+            return false;
+        }
+        return writeWholeFile(path, bytes, error);
+    }
     const QByteArray format = formatForPath(path);
     if (format.isEmpty()) {
         if (error)

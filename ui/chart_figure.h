@@ -1,15 +1,21 @@
 #pragma once
 
 // The chart of a run: a 6 x 5 inch figure, shown at 100 dots per inch and
-// written to image files at 400.
+// written to image files at 400, or as PDF or SVG. On screen the mouse reads
+// values off it, the wheel zooms, dragging pans, a double-click goes back to
+// the first view, and a right click opens its menu.
 
 #include <QString>
 
 #include "run_records.h"
 
 class QImage;
+class QMenu;
 class QWidget;
+class QCPCurve;
+class QCPRange;
 class QCustomPlot;
+class ChartReadout;
 
 class ChartFigure {
 public:
@@ -21,16 +27,40 @@ public:
 
     // The on-screen canvas, 600 x 500 pixels; the caller reparents it.
     QWidget* canvas() const;
+    QCustomPlot* plot() const { return plot_; }
 
-    // Writes the figure at 400 dpi, cropped to its content with a 40 pixel
-    // margin, in the format of the path's extension. On failure returns false
-    // and sets `error` to the reason; no file is left behind.
+    // Writes the figure as it is shown (its current ranges, without the
+    // readout) in the format of the path's extension: PDF or SVG as vectors,
+    // any other as a 400 dpi bitmap; both cropped to the content with a
+    // 0.1 inch margin. On failure returns false and sets `error` to the
+    // reason; an earlier file of that name stays as it was.
     bool saveImage(const QString& path, QString* error) const;
 
-    // The image that saveImage writes: drawn anew at 400 dpi, cropped to the
+    // The bitmap that saveImage writes: drawn anew at 400 dpi, cropped to the
     // content, 40 white pixels around it, resolution recorded as 400 dpi.
     QImage renderImage() const;
 
+    // The bitmap onto the clipboard.
+    void copyImage() const;
+
+    // Back to the ranges the chart was built with.
+    void resetView();
+
+    // The right-click menu: "Copy image", "Reset view". Others may add their
+    // own sections and actions to it.
+    QMenu* contextMenu() const { return menu_; }
+
+    // Adds a curve of the chart's axes to those the hover readout reads;
+    // `name` tells it apart. After new points, call readoutCurveChanged.
+    void addReadoutCurve(QCPCurve* curve, const QString& name);
+    void readoutCurveChanged(QCPCurve* curve);
+    const ChartReadout& readout() const { return *readout_; }
+
 private:
+    QByteArray vectorBytes(const QByteArray& format) const;
+
     QCustomPlot* plot_;  // owned until the caller reparents the canvas
+    ChartReadout* readout_;  // child of the plot
+    QMenu* menu_;            // child of the plot
+    double home_[4];         // x lower, x upper, y lower, y upper as built
 };

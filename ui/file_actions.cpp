@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -35,6 +37,14 @@ void reportFailure(const char* action, const QString& path, const QString& reaso
 }  // namespace
 
 std::optional<QString> askSavePath(QWidget* parent, const SaveDialogSettings& settings) {
+    // The dialog keeps its folder history in the user's settings when it
+    // closes; the program keeps no state between runs, so that goes to a
+    // folder that is removed with it.
+    QTemporaryDir scratch;
+    if (scratch.isValid()) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.path());
+    }
     QFileDialog dialog(parent, settings.title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);  // confirms before replacing a file
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -42,6 +52,12 @@ std::optional<QString> askSavePath(QWidget* parent, const SaveDialogSettings& se
     if (!settings.filters.isEmpty())
         dialog.selectNameFilter(settings.filters.first());
     dialog.setDefaultSuffix(settings.defaultSuffix);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        QString suffix = settings.defaultSuffix;
+        if (settings.ownSuffix.contains(filter))
+            suffix = filter.section(QLatin1String("(*."), 1).chopped(1);
+        dialog.setDefaultSuffix(suffix);
+    });
     dialog.selectFile(settings.proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
@@ -54,7 +70,9 @@ void save(QWidget* parent, const ChartFigure& fig, const QString& outfile) {
     const SaveDialogSettings settings{
         QStringLiteral("Save Fig"), outfile, QStringLiteral("png"),
         {QStringLiteral("PNG files (*.png)"), QStringLiteral("JPEG files (*.jpg)"),
-         QStringLiteral("TIFF files (*.tif)"), QStringLiteral("All files (*.*)")}};
+         QStringLiteral("TIFF files (*.tif)"), QStringLiteral("All files (*.*)"),
+         QStringLiteral("PDF files (*.pdf)"), QStringLiteral("SVG files (*.svg)")},
+        {QStringLiteral("PDF files (*.pdf)"), QStringLiteral("SVG files (*.svg)")}};
     const std::optional<QString> chosen = choosePath(parent, settings);
     if (!chosen)
         return;

@@ -17,6 +17,8 @@ struct SaveDialogSettings {
     QString proposedName;   // outfile
     QString defaultSuffix;  // "png" or "csv", added to a name given without one
     QStringList filters;    // e.g. "PNG files (*.png)", in order; the first is selected
+    // Filters whose own extension, while selected, replaces the default one.
+    QStringList ownSuffix = {};
 };
 
 // The chosen path, or nothing when the user cancels.

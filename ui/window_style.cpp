@@ -5,10 +5,14 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QApplication>
 #include <QWidget>
 
 namespace window_style {
@@ -29,6 +33,38 @@ void place(QWidget* w, const char* name, QPoint pos, int width) {
     w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(pos.x(), pos.y(), width, w->sizeHint().height());
     w->show();
+}
+
+// The toolkit's button look, but with a flat face of the palette's button
+// colour instead of a gradient around it.
+class FlatButtonStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_PanelButtonCommand) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        QColor face = option->palette.color(QPalette::Button);
+        if (option->state & (State_Sunken | State_On))
+            face = face.darker(110);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(face.darker(160));
+        painter->setBrush(face);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2.0, 2.0);
+        painter->restore();
+    }
+};
+
+QStyle* flatButtonStyle() {
+    // Follows the application's style; lives as long as the application.
+    static auto* style = [] {
+        auto* s = new FlatButtonStyle;
+        s->setParent(qApp);
+        return s;
+    }();
+    return style;
 }
 
 }  // namespace
@@ -94,6 +130,7 @@ int buttonFrame(const QWidget* button) {
 QPushButton* addButton(QWidget* window, const char* name, const QString& text, QPoint pos,
                        int widthChars) {
     auto* button = new QPushButton(text, window);
+    button->setStyle(flatButtonStyle());
     button->setFont(textFont(TextPoints));
     colour(button, QPalette::ButtonText, ButtonText, QPalette::Button, ButtonBackground);
     button->setAutoDefault(false);

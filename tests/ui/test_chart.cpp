@@ -52,7 +52,7 @@ TEST_P(ChartLook, AxesSeriesAndFonts) {
     QCustomPlot* plot = plotOf(fig);
     ASSERT_NE(plot, nullptr);
     EXPECT_EQ(plot->size(), QSize(600, 500));
-    EXPECT_EQ(plot->interactions(), QCP::Interactions());
+    EXPECT_EQ(plot->interactions(), QCP::iRangeDrag | QCP::iRangeZoom);  // zoom and pan, nothing selectable
     EXPECT_EQ(plot->xAxis->label(), c.xLabel);
     EXPECT_EQ(plot->yAxis->label(), c.yLabel);
     for (QCPAxis* axis : {plot->xAxis, plot->yAxis}) {

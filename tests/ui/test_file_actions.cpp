@@ -1,4 +1,9 @@
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTimer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -73,7 +78,7 @@ TEST_F(FileActions, DialogsAskWithTheirTitlesNamesAndFilters) {
     EXPECT_EQ(asked[0].proposedName, "ethane(V-P)");
     EXPECT_EQ(asked[0].defaultSuffix, "png");
     EXPECT_EQ(asked[0].filters, QStringList({"PNG files (*.png)", "JPEG files (*.jpg)", "TIFF files (*.tif)",
-                                             "All files (*.*)"}));
+                                             "All files (*.*)", "PDF files (*.pdf)", "SVG files (*.svg)"}));
     EXPECT_EQ(asked[1].title, "Export Data");
     EXPECT_EQ(asked[1].proposedName, "ethane(V-P)");
     EXPECT_EQ(asked[1].defaultSuffix, "csv");
@@ -125,7 +130,7 @@ TEST_F(FileActions, FormatFollowsTheExtensionAndRecords400Dpi) {
     const Case cases[] = {
         {"a.png", "a.png", "png"},   {"b.jpg", "b.jpg", "jpeg"},   {"c.JPG", "c.JPG", "jpeg"},
         {"d.jpeg", "d.jpeg", "jpeg"}, {"e.tif", "e.tif", "tiff"},  {"f.TIFF", "f.TIFF", "tiff"},
-        {"g", "g.png", "png"},        {"h.bmp", "h.bmp", "bmp"},
+        {"g", "g.png", "png"},        {"h.bmp", "h.bmp", "bmp"},    {"i.svg", "i.svg", "svg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
@@ -135,13 +140,18 @@ TEST_F(FileActions, FormatFollowsTheExtensionAndRecords400Dpi) {
         EXPECT_EQ(reader.format(), c.format);
         const QImage img = reader.read();
         ASSERT_FALSE(img.isNull()) << reader.errorString().toStdString();
+        if (QByteArray(c.format) == "svg")
+            continue;  // a vector file records no resolution
         EXPECT_FALSE(img.hasAlphaChannel());
         if (QByteArray(c.format) != "bmp") {
             EXPECT_EQ(qRound(img.dotsPerMeterX() * 0.0254), 400);
             EXPECT_EQ(qRound(img.dotsPerMeterY() * 0.0254), 400);
         }
     }
-    EXPECT_EQ(entries().size(), static_cast<int>(std::size(cases)));
+    // A PDF under any filter; the vector files' content is checked with the chart.
+    saveAs("j.pdf");
+    EXPECT_TRUE(readAll(path("j.pdf")).startsWith("%PDF-"));
+    EXPECT_EQ(entries().size(), static_cast<int>(std::size(cases)) + 1);
 }
 
 TEST_F(FileActions, UnsupportedExtensionWritesNothingAndTheNextSaveWorks) {
@@ -203,7 +213,7 @@ TEST_F(FileActions, FailedWriteLeavesAnEarlierFileAsItWas) {
         const char* name;
         bool image;
     };
-    for (const Case& c : {Case{"fig.png", true}, Case{"data.csv", false}}) {
+    for (const Case& c : {Case{"fig.png", true}, Case{"fig.pdf", true}, Case{"fig.svg", true}, Case{"data.csv", false}}) {
         SCOPED_TRACE(c.name);
         writeFile(path(c.name), earlier);
         testing::internal::CaptureStderr();
@@ -217,7 +227,7 @@ TEST_F(FileActions, FailedWriteLeavesAnEarlierFileAsItWas) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
     // No temporary file is left beside them.
-    EXPECT_EQ(entries(), QStringList({"data.csv", "fig.png"}));
+    EXPECT_EQ(entries(), QStringList({"data.csv", "fig.pdf", "fig.png", "fig.svg"}));
 }
 
 TEST_F(FileActions, VanishedFolderWritesNothing) {
@@ -236,6 +246,39 @@ TEST_F(FileActions, VanishedFolderWritesNothing) {
         EXPECT_NE(err.find(path(name).toStdString()), std::string::npos) << err;
         EXPECT_TRUE(entries().isEmpty());
     }
+}
+
+// The real dialog, shown and cancelled, with HOME set to an empty folder.
+// Run in a process of its own, so the settings paths are made from that HOME.
+TEST(SaveDialog, WritesNothingUnderHome) {
+    if (qEnvironmentVariableIsSet("BAROVANE_DIALOG_CHILD")) {
+        QTimer::singleShot(300, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                static_cast<QDialog*>(modal)->reject();
+        });
+        const auto chosen = askSavePath(nullptr, {"Save Fig", "ethane(V-P)", "png", {"PNG files (*.png)"}});
+        EXPECT_FALSE(chosen.has_value());
+        return;
+    }
+    QTemporaryDir home;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.remove("XDG_CONFIG_HOME");
+    env.remove("XDG_CACHE_HOME");
+    env.remove("XDG_DATA_HOME");
+    env.insert("BAROVANE_DIALOG_CHILD", "1");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SaveDialog.WritesNothingUnderHome"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(child.readAllStandardOutput().contains("[  PASSED  ] 1 test"));
+    QStringList left;
+    QDirIterator it(home.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left << it.next();
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
 }
 
 }  // namespace

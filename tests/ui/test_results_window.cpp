@@ -171,4 +171,22 @@ TEST_F(ResultsWindowTest, RetryAndQuitSignalAndClose) {
     }
 }
 
+TEST_F(ResultsWindowTest, ButtonFacesAreFlat) {
+    RunState st(10);
+    open(methane(VP), st);
+    for (const char* name : {"save_button", "retry_button"}) {
+        SCOPED_TRACE(name);
+        auto* button = window->findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr);
+        const QImage img = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // Rows just inside the frame, above and below the text: one colour, no gradient.
+        int face = 0, other = 0;
+        for (int y : {2, img.height() - 3})
+            for (int x = 3; x < img.width() - 3; ++x)
+                (img.pixel(x, y) == qRgb(0x8c, 0xff, 0xa5) ? face : other)++;
+        EXPECT_GT(face, 0);
+        EXPECT_EQ(other, 0);
+    }
+}
+
 }  // namespace

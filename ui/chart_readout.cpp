@@ -1,0 +1,171 @@
+#include "chart_readout.h"
+
+#include <QEvent>
+#include <cmath>
+
+#include <qcustomplot.h>
+
+#include "chart_curve.h"
+#include "number_text.h"
+
+namespace {
+
+constexpr int Decimals = 5;               // as the data file writes them
+constexpr double TracerSizePt = 7.0;      // marker ring, pt
+constexpr double BoxFontPt = 9.0;         // readout text, pt
+constexpr double BoxPaddingPt = 3.0;      // text to box edge, pt
+constexpr double BoxInsetPt = 6.0;        // box to axis frame, pt
+const QColor TracerColour(0, 120, 255);   // blue: apart from the black and red series
+
+QString valueText(double v) { return QString::fromStdString(fixedText(v, Decimals)); }
+
+}  // namespace
+
+ChartReadout::ChartReadout(QCustomPlot* plot, AxisQuantity x, AxisQuantity y)
+    : QObject(plot), plot_(plot), x_(std::move(x)), y_(std::move(y)) {
+    QCPLayer* overlay = plot_->layer(QStringLiteral("overlay"));
+    overlay->setMode(QCPLayer::lmBuffered);  // repainted alone, over the cached series
+
+    tracer_ = new QCPItemTracer(plot_);
+    tracer_->setLayer(overlay);
+    tracer_->setStyle(QCPItemTracer::tsCircle);
+    QPen ring(TracerColour);
+    ring.setWidthF(pointsToPixels(1.5));
+    tracer_->setPen(ring);
+    tracer_->setBrush(Qt::NoBrush);
+    tracer_->setSize(pointsToPixels(TracerSizePt));
+    tracer_->setSelectable(false);
+    tracer_->setVisible(false);
+
+    box_ = new QCPItemText(plot_);
+    box_->setLayer(overlay);
+    box_->setClipToAxisRect(false);
+    box_->position->setType(QCPItemPosition::ptAxisRectRatio);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(pointsToPixels(BoxFontPt) * 72.0 / plot_->logicalDpiY());
+    box_->setFont(font);
+    box_->setColor(Qt::black);
+    box_->setBrush(QBrush(QColor(255, 255, 255, 230)));
+    box_->setPen(QPen(Qt::gray));
+    const int pad = static_cast<int>(std::lround(pointsToPixels(BoxPaddingPt)));
+    box_->setPadding(QMargins(pad, pad, pad, pad));
+    box_->setSelectable(false);
+    box_->setVisible(false);
+
+    plot_->setMouseTracking(true);
+    plot_->installEventFilter(this);
+    connect(plot_, &QCustomPlot::mouseMove, this, [this](QMouseEvent* e) { moveTo(e->pos()); });
+    // After a zoom or a pan the point under the mouse is another one; the
+    // whole plot is being redrawn then anyway.
+    connect(plot_->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] {
+        if (isShown())
+            place(false);
+    });
+    connect(plot_->yAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] {
+        if (isShown())
+            place(false);
+    });
+}
+
+void ChartReadout::addCurve(QCPCurve* curve, const QString& name) { series_.push_back({curve, name, std::nullopt}); }
+
+void ChartReadout::curveChanged(QCPCurve* curve) {
+    for (Series& s : series_)
+        if (s.curve == curve)
+            s.index.reset();
+}
+
+bool ChartReadout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == plot_ && event->type() == QEvent::Leave)
+        hide();
+    return QObject::eventFilter(watched, event);
+}
+
+bool ChartReadout::isShown() const { return tracer_->visible(); }
+
+QString ChartReadout::text() const { return isShown() ? box_->text() : QString(); }
+
+QCPLayer* ChartReadout::layer() const { return tracer_->layer(); }
+
+void ChartReadout::moveTo(QPoint pos) {
+    mouse_ = pos;
+    place(true);
+}
+
+void ChartReadout::hide() {
+    mouse_.reset();
+    if (!isShown())
+        return;
+    tracer_->setVisible(false);
+    box_->setVisible(false);
+    layer()->replot();
+}
+
+void ChartReadout::place(bool repaint) {
+    QCPAxisRect* rect = plot_->axisRect();
+    if (!mouse_ || !rect->rect().contains(*mouse_)) {
+        const bool wasShown = isShown();
+        tracer_->setVisible(false);
+        box_->setVisible(false);
+        if (repaint && wasShown)
+            layer()->replot();
+        return;
+    }
+    QCPAxis* xAxis = plot_->xAxis;
+    QCPAxis* yAxis = plot_->yAxis;
+    const double qx = xAxis->pixelToCoord(mouse_->x()), qy = yAxis->pixelToCoord(mouse_->y());
+    const QCPRange xr = xAxis->range(), yr = yAxis->range();
+    const double sx = rect->width() / xr.size(), sy = rect->height() / yr.size();  // px per unit
+
+    const Series* nearest = nullptr;
+    PointIndex::Found best;
+    for (Series& s : series_) {
+        if (!s.curve->realVisibility())
+            continue;
+        if (!s.index) {
+            std::vector<double> x, y;
+            x.reserve(static_cast<std::size_t>(s.curve->data()->size()));
+            y.reserve(x.capacity());
+            for (const QCPCurveData& d : *s.curve->data()) {
+                x.push_back(d.key);
+                y.push_back(d.value);
+            }
+            s.index.emplace(x, y);
+        }
+        const PointIndex::Found f = s.index->nearest(qx, qy, sx, sy, xr.lower, xr.upper, yr.lower, yr.upper);
+        if (f.distance2 < best.distance2) {
+            best = f;
+            nearest = &s;
+        }
+    }
+    if (!nearest) {
+        tracer_->setVisible(false);
+        box_->setVisible(false);
+    } else {
+        tracer_->position->setAxes(xAxis, yAxis);
+        tracer_->position->setCoords(best.x, best.y);
+        QString text = x_.symbol + QStringLiteral(" = ") + valueText(best.x) + QLatin1Char(' ') + x_.unit +
+                       QStringLiteral("   ") + y_.symbol + QStringLiteral(" = ") + valueText(best.y) +
+                       QLatin1Char(' ') + y_.unit;
+        if (series_.size() > 1)
+            text = nearest->name + QStringLiteral(":   ") + text;
+        box_->setText(text);
+        // Top right, unless the marked point sits under the box there.
+        const double inset = pointsToPixels(BoxInsetPt);
+        const double ix = inset / rect->width(), iy = inset / rect->height();
+        box_->position->setCoords(1.0 - ix, iy);
+        box_->setPositionAlignment(Qt::AlignRight | Qt::AlignTop);
+        const QPointF marked(xAxis->coordToPixel(best.x), yAxis->coordToPixel(best.y));
+        const QFontMetricsF fm(box_->font());
+        const double w = fm.horizontalAdvance(text) + 2 * box_->padding().left() + inset;  // px
+        const double h = fm.height() + 2 * box_->padding().top() + inset;                   // px
+        if (marked.x() > rect->right() - w && marked.y() < rect->top() + h) {
+            box_->position->setCoords(ix, iy);
+            box_->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
+        tracer_->setVisible(true);
+        box_->setVisible(true);
+    }
+    if (repaint)
+        layer()->replot();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// The hover readout of a chart: a marker on the series point nearest to the
+// mouse, in screen distance, and that point's values in a box in a corner of
+// the plot. It lives on the plot's overlay layer, which is repainted on its
+// own, so following the mouse never redraws the series.
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "point_index.h"
+
+class QCPCurve;
+class QCPItemText;
+class QCPItemTracer;
+class QCPLayer;
+class QCustomPlot;
+class QMouseEvent;
+
+struct AxisQuantity {
+    QString symbol;  // "V", "P", "T"
+    QString unit;    // "L/mol", "atm", "K"
+};
+
+class ChartReadout : public QObject {
+    Q_OBJECT
+public:
+    ChartReadout(QCustomPlot* plot, AxisQuantity x, AxisQuantity y);
+
+    // Makes `curve` one of the series the readout reads; `name` tells it
+    // apart when there are several. Call curveChanged after giving the curve
+    // new points.
+    void addCurve(QCPCurve* curve, const QString& name);
+    void curveChanged(QCPCurve* curve);
+
+    // Snaps to the point nearest to `pos` (widget pixels) and repaints the
+    // overlay layer; outside the axis rectangle, hides.
+    void moveTo(QPoint pos);
+    void hide();
+
+    bool isShown() const;
+    QString text() const;
+    // The layer that holds the marker and the box; kept out of saved images.
+    QCPLayer* layer() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Series {
+        QCPCurve* curve;
+        QString name;
+        std::optional<PointIndex> index;  // made on the first question
+    };
+    void place(bool repaint);
+
+    QCustomPlot* plot_;
+    AxisQuantity x_, y_;
+    std::vector<Series> series_;
+    QCPItemTracer* tracer_;
+    QCPItemText* box_;
+    std::optional<QPoint> mouse_;  // last position over the plot, widget px
+};
