@@ -25,7 +25,7 @@ constexpr std::string_view usageText =
     "         (--tin K --pinit ATM --pfin ATM | --pin ATM --tinit K --tfin K | --vin L --tinit K --tfin K)\n"
     "         --div N [--format csv|json [--overlays]] [--output FILE]\n"
     "       barovane-cli --list-substances [TEXT] [--format text|json]\n"
-    "       barovane-cli --help\n";
+    "       barovane-cli --help | --version\n";
 
 constexpr std::string_view helpDetails =
     "\n"
@@ -330,6 +330,10 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     for (std::string_view arg : args) {
         if (arg == "--help") {
             out << usageText << helpDetails << std::flush;
+            return ExitOk;
+        }
+        if (arg == "--version") {
+            out << program << ' ' << BAROVANE_VERSION << '\n' << std::flush;
             return ExitOk;
         }
     }
