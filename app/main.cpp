@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <csignal>
 #include <iostream>
 
@@ -9,6 +10,14 @@ int main(int argc, char** argv) {
     // killing the program with its windows.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(BAROVANE_VERSION));
+    // Lets the desktop match our windows to the installed menu entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral(BAROVANE_APP_ID));
+    QIcon icon;
+    for (const char* size : {"48", "128", "256"}) {
+        icon.addFile(QStringLiteral(":/icons/barovane-%1.png").arg(QLatin1String(size)));
+    }
+    QApplication::setWindowIcon(icon);
     // Between the two windows none is open; that is no reason to stop.
     QApplication::setQuitOnLastWindowClosed(false);
     RunInputs inputs;

@@ -10,7 +10,8 @@ packages=(
   qt6-image-formats-plugins qt6-svg-dev fonts-liberation fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-utils
+  desktop-file-utils appstream man-db groff-base dpkg-dev file
 )
 
 missing=()
