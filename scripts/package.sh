@@ -26,5 +26,5 @@ for path in usr/bin/barovane usr/bin/barovane-cli usr/share/doc/barovane/copyrig
 done
 [ "$(dpkg-deb -f "$deb" Section)" = science ] || { echo "package: section is not science" >&2; exit 1; }
 # Errors fail; warnings and notes are shown for a person to judge.
-lintian --info --fail-on error "$deb"
+lintian --display-info --fail-on error "$deb"
 echo "package: $deb"

@@ -22,7 +22,7 @@ rows=$("$cli" --type V-P --tc 190.6 --pc 45.4 --w 0.011 --tin 150 --pinit 5 --pf
 [ "$rows" = 12 ] || fail "installed barovane-cli run gave $rows lines, not 12"
 
 doc=$root/share/doc/barovane
-for f in README.md LICENSE NOTICES copyright changelog.gz; do
+for f in README.md LICENSE NOTICES Artistic_license_2_0.txt copyright changelog.gz; do
     [ -s "$doc/$f" ] || fail "missing $doc/$f"
 done
 
