@@ -12,6 +12,7 @@
 
 #include "number_reader.h"
 #include "number_text.h"
+#include "substance_completer.h"
 #include "window_style.h"
 
 using namespace window_style;
@@ -106,6 +107,7 @@ InputWindow::InputWindow(RunInputs& inputs, QWidget* parent) : QWidget(parent), 
     Pc_in_ = addEntry(this, "Pc_in", shown(inputs_.Pc_last), {EntryX, 190}, NumberChars);
     addLabel(this, "w_label", QStringLiteral("Acentric Factor, ω ="), {LabelX, 230}, LabelChars, font);
     w_in_ = addEntry(this, "w_in", shown(inputs_.w_last), {EntryX, 230}, NumberChars);
+    new SubstanceCompleter(Mname_in_, Tc_in_, Pc_in_, w_in_);
     addLabel(this, "radiobutton_label", QStringLiteral("Select Data Type   "), {LabelX, 270},
              LabelChars, font);
 
