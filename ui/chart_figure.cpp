@@ -142,6 +142,25 @@ QImage toGrey(const QImage& img) {
     return grey;
 }
 
+// The same picture with three bytes a pixel; the resolution goes with it.
+QImage toRgb888(const QImage& img) {
+    QImage out = newImageBuffer(img.size(), QImage::Format_RGB888);
+    const int width = img.width(), height = img.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        uchar* o = out.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = row[x];
+            o[3 * x] = static_cast<uchar>(p >> 16);
+            o[3 * x + 1] = static_cast<uchar>(p >> 8);
+            o[3 * x + 2] = static_cast<uchar>(p);
+        }
+    }
+    out.setDotsPerMeterX(img.dotsPerMeterX());
+    out.setDotsPerMeterY(img.dotsPerMeterY());
+    return out;
+}
+
 // The image format for a path, by its extension, letter case ignored; empty
 // when no image writer has it.
 QByteArray formatForPath(const QString& path) {
@@ -420,10 +439,16 @@ bool ChartFigure::saveImage(const QString& path, QString* error) const {
     QImage image = renderImage();
     if (format == "png" && isGrey(image))
         image = toGrey(image);  // a third of the bytes to compress, the same picture
+    const bool raw = format == "tiff" || format == "bmp";  // stored as they are, 3 bytes a pixel
+    if (format == "tiff")
+        image = toRgb888(image);  // the writer's own conversion copies the picture twice
 
     // Encoded in memory first: a failing disk then shows as the system's
     // reason from the file, and the encoder never sees a half-written device.
-    QBuffer encoded;
+    QByteArray bytes;
+    if (raw)
+        bytes.reserve(qsizetype(image.width()) * image.height() * 4 + 65536);  // no regrowing copies
+    QBuffer encoded(&bytes);
     encoded.open(QIODevice::WriteOnly);
     QImageWriter writer(&encoded, format);
     if (format == "png")
@@ -434,5 +459,6 @@ bool ChartFigure::saveImage(const QString& path, QString* error) const {
         return false;
     }
 
-    return writeWholeFile(path, encoded.data(), error);
+    encoded.close();
+    return writeWholeFile(path, bytes, error);
 }
