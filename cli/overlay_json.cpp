@@ -1,5 +1,6 @@
 #include "overlay_json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -11,6 +12,7 @@
 
 #include "json_text.h"
 #include "phase_envelope.h"
+#include "vapour_pressure_curve.h"
 
 namespace {
 
@@ -85,6 +87,22 @@ std::string overlayJsonMembers(int typeSelect, const DiagramRun& run) {
                                               {"Pliq", &env.spinodalPliq},
                                               {"Vgas", &env.spinodalVgas},
                                               {"Pgas", &env.spinodalPgas}});
+    if (typeSelect == TP) {
+        // The library's measured curve for a compound it knows, over the run's temperatures.
+        double lo = std::numeric_limits<double>::infinity();  // K
+        double hi = -lo;                                       // K
+        for (double T : state.Temperature) {
+            if (std::isfinite(T)) {
+                lo = std::min(lo, T);
+                hi = std::max(hi, T);
+            }
+        }
+        const auto curve = MeasuredVapourPressure(substance.Mname, lo, hi, OverlayPoints);
+        const std::vector<double> empty;
+        appendObject<const std::vector<double>*>(out, "correlation",
+                                                 {{"Temperature", curve ? &curve->Temperature : &empty},
+                                                  {"Pressure", curve ? &curve->Pressure : &empty}});
+    }
     if (typeSelect == VP) {
         // Only a run below Tc has a two-phase range to draw the loop through.
         std::optional<IsothermLoop> loop;

@@ -23,6 +23,7 @@
 #include "json_text.h"
 #include "phase_envelope.h"
 #include "run_driver.h"
+#include "vapour_pressure_curve.h"
 
 namespace fs = std::filesystem;
 
@@ -428,22 +429,27 @@ TEST(CliOverlays, FollowTheRunsValuesWithTheModelsEnvelope) {
     struct Case {
         std::string label;
         int type;
+        std::string name;
         std::vector<std::string> args;
         std::function<void(RunInputs&)> set;
     };
+    const std::vector<std::string> isochore = {"--type", "T-P", "--vin", "0.1", "--tinit", "100", "--tfin", "250"};
+    const auto setIsochore = [](RunInputs& in) { in.Vin = 0.1, in.Tinit = 100, in.Tfin = 250; };
     const std::vector<Case> cases = {
-        {"V-P below Tc", VP, {"--type", "V-P", "--tin", "150", "--pinit", "1", "--pfin", "40"},
+        {"V-P below Tc", VP, "methane", {"--type", "V-P", "--tin", "150", "--pinit", "1", "--pfin", "40"},
          [](RunInputs& in) { in.Tin = 150, in.Pinit = 1, in.Pfin = 40; }},
-        {"V-P above Tc", VP, {"--type", "V-P", "--tin", "200", "--pinit", "1", "--pfin", "40"},
+        {"V-P above Tc", VP, "methane", {"--type", "V-P", "--tin", "200", "--pinit", "1", "--pfin", "40"},
          [](RunInputs& in) { in.Tin = 200, in.Pinit = 1, in.Pfin = 40; }},
-        {"V-T", VT, {"--type", "V-T", "--pin", "10", "--tinit", "100", "--tfin", "250"},
+        {"V-T", VT, "methane", {"--type", "V-T", "--pin", "10", "--tinit", "100", "--tfin", "250"},
          [](RunInputs& in) { in.Pin = 10, in.Tinit = 100, in.Tfin = 250; }},
-        {"T-P", TP, {"--type", "T-P", "--vin", "0.1", "--tinit", "100", "--tfin", "250"},
-         [](RunInputs& in) { in.Vin = 0.1, in.Tinit = 100, in.Tfin = 250; }},
+        {"T-P of a library compound", TP, "methane", isochore, setIsochore},
+        {"T-P of another name", TP, "my gas", isochore, setIsochore},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::vector<std::string> args = methane + c.args + std::vector<std::string>{"--div", "20", "--format", "json"};
+        const std::vector<std::string> args = std::vector<std::string>{"--tc", "190.6", "--pc", "45.4", "--w", "0.011",
+                                                                       "--name", c.name} +
+                                              c.args + std::vector<std::string>{"--div", "20", "--format", "json"};
         const CliResult plain = runWith(args);
         const CliResult r = runWith(args + std::vector<std::string>{"--overlays"});
         EXPECT_EQ(r.status, ExitOk);
@@ -453,6 +459,7 @@ TEST(CliOverlays, FollowTheRunsValuesWithTheModelsEnvelope) {
         EXPECT_TRUE(r.out.starts_with(plain.out.substr(0, plain.out.size() - 2)));
 
         RunInputs in = methaneInputs(c.type);
+        in.Mname = c.name;
         c.set(in);
         std::ostringstream quiet;
         const DiagramRun run = RunDiagram(in, quiet);
@@ -465,6 +472,7 @@ TEST(CliOverlays, FollowTheRunsValuesWithTheModelsEnvelope) {
         std::vector<std::string> keys = JsonParser(std::string_view(plain.out).substr(0, plain.out.size() - 1)).document().keys;
         for (const char* key : {"critical", "dome", "spinodal"}) keys.push_back(key);
         if (c.type == VP) keys.insert(keys.end(), {"loop", "areas"});
+        if (c.type == TP) keys.push_back("correlation");
         ASSERT_EQ(doc.keys, keys);
 
         const Json& critical = doc.at("critical");
@@ -486,6 +494,14 @@ TEST(CliOverlays, FollowTheRunsValuesWithTheModelsEnvelope) {
         EXPECT_EQ(numbers(spinodal.at("Vgas")), env->spinodalVgas);
         EXPECT_EQ(numbers(spinodal.at("Pgas")), env->spinodalPgas);
 
+        if (c.type == TP) {
+            const Json& correlation = doc.at("correlation");
+            EXPECT_EQ(correlation.keys, (std::vector<std::string>{"Temperature", "Pressure"}));
+            const auto measured = MeasuredVapourPressure(c.name, 100, 250, 400);
+            EXPECT_EQ(measured.has_value(), c.name == "methane");
+            EXPECT_EQ(numbers(correlation.at("Temperature")), measured ? measured->Temperature : std::vector<double>{});
+            EXPECT_EQ(numbers(correlation.at("Pressure")), measured ? measured->Pressure : std::vector<double>{});
+        }
         if (c.type != VP) continue;
         const Json& loop = doc.at("loop");
         const Json& areas = doc.at("areas");

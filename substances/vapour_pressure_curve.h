@@ -1,0 +1,19 @@
+#pragma once
+
+// The measured vapour pressure of a library compound over a range of
+// temperatures, to set beside the model's.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+struct VapourPressureCurve {
+    std::vector<double> Temperature;  // K, rising
+    std::vector<double> Pressure;     // atm
+};
+
+// The correlation of the compound that SubstanceLibrary::find knows as
+// `name`, at `points` evenly spaced temperatures over the part of [Tlo, Thi]
+// (K) that lies in its valid range. None for an unknown compound, one
+// without a correlation, or ranges that do not meet.
+std::optional<VapourPressureCurve> MeasuredVapourPressure(std::string_view name, double Tlo, double Thi, int points);
