@@ -1,0 +1,80 @@
+#include <cstddef>
+
+#include "reference_diagrams.h"
+#include "reference_peng_robinson.h"
+#include "reference_root_solver.h"
+#include "reference_saturation.h"
+
+namespace reference_core {
+
+namespace {
+
+// Molar volume (L/mol) of the root at (T, P) that the start value picks.
+double rootVolume(const Substance& substance, RunState& state, double T, double P, double start) {
+    state.P = P;
+    state.Ztemp = start;
+    SetCoefficients(state, substance, T, P);
+    state.Z = EqSolver::solver(state);
+    return R * T * state.Z / P;
+}
+
+}  // namespace
+
+void ComputeIsotherm(const RunInputs& inputs, const Substance& substance, RunState& state) {
+    state.T = inputs.Tin;
+    const double T = state.T;  // K
+    SetAttraction(state, substance, T);
+
+    if (T < substance.Tc) {
+        SatPressure(substance, state, T, DiagramSatTolerance);
+        state.Peq = state.P;
+    } else {
+        state.Peq = substance.Pc;
+    }
+    const double Peq = state.Peq;  // atm
+
+    // At exactly Peq the final pressure takes the liquid root, the initial one the gas root.
+    const double Vinit = rootVolume(substance, state, T, inputs.Pfin,
+                                    inputs.Pfin >= Peq ? EqSolver::LiquidStart : EqSolver::GasStart);
+    const double Vfin = rootVolume(substance, state, T, inputs.Pinit,
+                                   inputs.Pinit > Peq ? EqSolver::LiquidStart : EqSolver::GasStart);
+
+    auto& Volume = state.Volume;
+    auto& Pressure = state.Pressure;
+    const std::size_t n = Volume.size();
+    const double step = (Vfin - Vinit) / static_cast<double>(inputs.div);  // L/mol
+    for (std::size_t i = 0; i < n; ++i) {
+        Volume[i] = Vinit + step * static_cast<double>(i);
+        Pressure[i] = EosPressure(substance, T, Volume[i], state.a);
+    }
+
+    const double Vliq = state.Vliq;
+    const double Vgas = state.Vgas;
+    // Inside the two-phase band the curve is the line at Peq: every band point
+    // goes to the saturated liquid ...
+    for (std::size_t i = 0; i < n; ++i) {
+        if (Vliq <= Volume[i] && Volume[i] < Vgas) {
+            Pressure[i] = Peq;
+            Volume[i] = Vliq;
+        }
+    }
+    // ... and the band point next to the gas branch to the saturated gas, which
+    // closes the line: the last one on a grid of rising or equal volumes, the
+    // first one where the volumes fall (Pinit above Pfin).
+    const auto closesLine = [&](std::size_t i) {
+        if (Vliq <= Volume[i] && Volume[i] <= Vgas) {
+            Volume[i] = Vgas;
+            return true;
+        }
+        return false;
+    };
+    if (Vfin < Vinit) {
+        for (std::size_t i = 0; i < n && !closesLine(i); ++i) {
+        }
+    } else {
+        for (std::size_t i = n; i-- > 0 && !closesLine(i);) {
+        }
+    }
+}
+
+}  // namespace reference_core

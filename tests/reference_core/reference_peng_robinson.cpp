@@ -1,0 +1,94 @@
+#include "reference_peng_robinson.h"
+
+#include <cmath>
+
+#include "reference_root_solver.h"
+
+namespace reference_core {
+
+Attraction AttractionAt(const Substance& substance, double T) {
+    const double Tr = T / substance.Tc;
+    const double root = 1 + substance.m * (1 - std::pow(Tr, 0.5));
+    const double al = root * root;
+    // 0.45724: the Peng-Robinson attraction constant.
+    const double a = 0.45724 * al * (R * R) * (substance.Tc * substance.Tc) / substance.Pc;
+    return {Tr, al, a};
+}
+
+void SetAttraction(RunState& state, const Substance& substance, double T) {
+    const Attraction at = AttractionAt(substance, T);
+    state.Tr = at.Tr;
+    state.al = at.al;
+    state.a = at.a;
+}
+
+double EosPressure(const Substance& substance, double T, double V, double a) {
+    const double b = substance.b;
+    // The attraction denominator stays a sum of two products: expanding it
+    // would change the last bits.
+    return R * T / (V - b) - a / (V * (V + b) + b * (V - b));
+}
+
+namespace {
+
+// b P / (R T), dimensionless.
+double covolumeTerm(const Substance& substance, double T, double P) {
+    return substance.b * P / (R * T);
+}
+
+// a P / (R T)^2 with a taken privately at T, dimensionless.
+double attractionTerm(const Substance& substance, double T, double P) {
+    const double a = AttractionAt(substance, T).a;
+    const double RT = R * T;
+    return a * P / (RT * RT);
+}
+
+}  // namespace
+
+double Coefficient::ParamA(const Substance& substance, double T, double P) {
+    return attractionTerm(substance, T, P);
+}
+
+double Coefficient::ParamB(const Substance& substance, double T, double P) {
+    return covolumeTerm(substance, T, P);
+}
+
+double Coefficient::Coeff2(const Substance& substance, double T, double P) {
+    return covolumeTerm(substance, T, P) - 1;
+}
+
+double Coefficient::Coeff1(const Substance& substance, double T, double P) {
+    const double B = covolumeTerm(substance, T, P);
+    return attractionTerm(substance, T, P) - 2 * substance.b * P / (R * T) - 3 * (B * B);
+}
+
+double Coefficient::Coeff0(const Substance& substance, double T, double P) {
+    const double B = covolumeTerm(substance, T, P);
+    return std::pow(B, 3.0) + B * B - attractionTerm(substance, T, P) * B;
+}
+
+void SetCoefficients(RunState& state, const Substance& substance, double T, double P) {
+    state.Coeff2 = Coefficient::Coeff2(substance, T, P);
+    state.Coeff1 = Coefficient::Coeff1(substance, T, P);
+    state.Coeff0 = Coefficient::Coeff0(substance, T, P);
+}
+
+void SetupSubstance(Substance& substance, RunState& state) {
+    const double w = substance.w;
+    // 0.37464, 1.54226, 0.26992: the Peng-Robinson fit of m to the acentric factor.
+    substance.m = 0.37464 + 1.54226 * w - 0.26992 * (w * w);
+    // 0.0778: the Peng-Robinson co-volume constant.
+    substance.b = 0.0778 * R * substance.Tc / substance.Pc;
+    SetCoefficients(state, substance, substance.Tc, substance.Pc);
+    state.Ztemp = EqSolver::LiquidStart;
+    const bool failedBefore = state.ErrorFlag != 0;
+    state.Z = EqSolver::solver(state);
+    if (!failedBefore && state.ErrorFlag != 0) {
+        // The run's T and P are not those of this cubic: name the critical point.
+        state.ErrorWhere = "root solver gave up at the critical point Tc = " + failureNumber(substance.Tc) +
+                           " K, Pc = " + failureNumber(substance.Pc) + " atm";
+    }
+    substance.Vc = state.Z * R * substance.Tc / substance.Pc;
+}
+
+}  // namespace reference_core

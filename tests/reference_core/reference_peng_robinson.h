@@ -1,0 +1,48 @@
+#pragma once
+
+// The Peng-Robinson equation of state for one pure substance: the only place
+// where its formulas live. Units: K, atm, L/mol.
+
+#include "run_records.h"
+
+namespace reference_core {
+
+// Gas constant, L atm/(mol K).
+inline constexpr double R = 0.08205;
+
+// Reduced temperature, alpha and attraction parameter at one temperature.
+struct Attraction {
+    double Tr;  // T / Tc, dimensionless
+    double al;  // alpha, dimensionless
+    double a;   // L^2 atm/mol^2
+};
+
+// Tr, al and a at T (K).
+Attraction AttractionAt(const Substance& substance, double T);
+
+// Stores Tr, al and a of T in the run, as every caller that then asks for
+// pressures or saturation states at T must.
+void SetAttraction(RunState& state, const Substance& substance, double T);
+
+// Pressure (atm) at T (K) and V (L/mol), with the attraction parameter a of T.
+double EosPressure(const Substance& substance, double T, double V, double a);
+
+// Dimensionless parameters and the coefficients of the compressibility cubic
+// Z^3 + Coeff2 Z^2 + Coeff1 Z + Coeff0 = 0 at (T K, P atm). Each computes its
+// terms afresh; none reads or writes the run.
+class Coefficient {
+public:
+    static double ParamA(const Substance& substance, double T, double P);
+    static double ParamB(const Substance& substance, double T, double P);
+    static double Coeff2(const Substance& substance, double T, double P);
+    static double Coeff1(const Substance& substance, double T, double P);
+    static double Coeff0(const Substance& substance, double T, double P);
+};
+
+// Stores the three coefficients at (T, P) in the run, ready for the root solver.
+void SetCoefficients(RunState& state, const Substance& substance, double T, double P);
+
+// Derives m, b and the critical volume Vc from Tc, Pc and w.
+void SetupSubstance(Substance& substance, RunState& state);
+
+}  // namespace reference_core

@@ -1,0 +1,145 @@
+#include "reference_run_driver.h"
+
+#include <cmath>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "reference_diagrams.h"
+#include "number_text.h"
+#include "reference_peng_robinson.h"
+
+namespace reference_core {
+
+namespace {
+
+struct Check {
+    const char* field;
+    double value;
+};
+
+// The first field that is not a finite positive number, if any.
+std::optional<Check> firstNotPositive(std::initializer_list<Check> checks) {
+    for (const Check& c : checks) {
+        if (!(std::isfinite(c.value) && c.value > 0)) {
+            return c;
+        }
+    }
+    return std::nullopt;
+}
+
+// One line naming the refused field, its value and what it must be; empty when all pass.
+std::string firstProblem(const RunInputs& in) {
+    const auto refuse = [](const char* field, const std::string& value, const std::string& rule) {
+        return std::string(field) + " = " + value + ": " + rule;
+    };
+    if (auto bad = firstNotPositive({{"Tc", in.Tc}, {"Pc", in.Pc}})) {
+        return refuse(bad->field, numberText(bad->value), "must be a positive number");
+    }
+    if (!std::isfinite(in.w)) {
+        return refuse("w", numberText(in.w), "must be a finite number");
+    }
+    if (in.TypeSelect != VP && in.TypeSelect != VT && in.TypeSelect != TP) {
+        return refuse("TypeSelect", wholeNumberText(in.TypeSelect), "must be 1, 2 or 3");
+    }
+    if (in.div < 1 || in.div > MaxDivision) {
+        return refuse("div", wholeNumberText(in.div),
+                      "must be a whole number from 1 to " + wholeNumberText(MaxDivision));
+    }
+    std::optional<Check> bad;
+    if (in.TypeSelect == VP) {
+        bad = firstNotPositive({{"Tin", in.Tin}, {"Pinit", in.Pinit}, {"Pfin", in.Pfin}});
+    } else if (in.TypeSelect == VT) {
+        bad = firstNotPositive({{"Pin", in.Pin}, {"Tinit", in.Tinit}, {"Tfin", in.Tfin}});
+    } else {
+        bad = firstNotPositive({{"Tinit", in.Tinit}, {"Tfin", in.Tfin}});
+    }
+    if (bad) {
+        return refuse(bad->field, numberText(bad->value), "must be a positive number");
+    }
+    return {};
+}
+
+DiagramRun refused(const RunInputs& inputs, WholeNumber div, const std::string& problem,
+                   std::ostream& diagnostics) {
+    diagnostics << problem << '\n';
+    DiagramRun run{Substance{inputs.Mname, inputs.Tc, inputs.Pc, inputs.w}, RunState(div)};
+    FailRun(run.state, problem);
+    return run;
+}
+
+// A value the results window or the data file would show that is not a
+// number fails the run, however the computation came to it.
+void failOnNonFinite(int typeSelect, RunState& state) {
+    struct Named {
+        const char* name;
+        double value;
+    };
+    std::vector<Named> equilibrium;
+    if (typeSelect == VP) {
+        equilibrium = {{"Peq", state.Peq}, {"Vliq", state.Vliq}, {"Vgas", state.Vgas}};
+    } else if (typeSelect == VT) {
+        equilibrium = {{"Teq", state.Teq}, {"Vliq", state.Vliq}, {"Vgas", state.Vgas}};
+    }
+    for (const Named& v : equilibrium) {
+        if (!std::isfinite(v.value)) {
+            FailRun(state, std::string("non-finite value: ") + v.name + " = " + numberText(v.value));
+            return;
+        }
+    }
+    const std::pair<const char*, const std::vector<double>*> arrays[] = {
+        {"Volume", &state.Volume},         {"Pressure", &state.Pressure},
+        {"Temperature", &state.Temperature}, {"Pressureeq", &state.Pressureeq},
+        {"Temperatureeq", &state.Temperatureeq}};
+    for (const auto& [name, values] : arrays) {
+        for (std::size_t i = 0; i < values->size(); ++i) {
+            if (!std::isfinite((*values)[i])) {
+                FailRun(state, std::string("non-finite value: ") + name + "[" + std::to_string(i) +
+                                   "] = " + numberText((*values)[i]));
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+DiagramRun RunDiagram(const RunInputs& inputs, std::ostream& diagnostics) {
+    if (const std::string problem = firstProblem(inputs); !problem.empty()) {
+        const bool divOk = inputs.div >= 1 && inputs.div <= MaxDivision;
+        return refused(inputs, divOk ? inputs.div : -1, problem, diagnostics);
+    }
+
+    DiagramRun run{Substance{inputs.Mname, inputs.Tc, inputs.Pc, inputs.w}, RunState(inputs.div)};
+    Substance& substance = run.substance;
+    RunState& state = run.state;
+    SetupSubstance(substance, state);
+
+    // Each comparison on its own; no computation changes TypeSelect.
+    if (inputs.TypeSelect == VP) {
+        ComputeIsotherm(inputs, substance, state);
+    }
+    if (inputs.TypeSelect == VT) {
+        ComputeIsobar(inputs, substance, state);
+    }
+    if (inputs.TypeSelect == TP) {
+        // The isochore's volume must lie above the co-volume, known only now.
+        if (!(std::isfinite(inputs.Vin) && inputs.Vin > substance.b)) {
+            return refused(inputs, inputs.div,
+                           "Vin = " + numberText(inputs.Vin) +
+                               ": must be a number greater than the co-volume b = " +
+                               numberText(substance.b) + " L/mol",
+                           diagnostics);
+        }
+        ComputeIsochore(inputs, substance, state);
+    }
+    failOnNonFinite(inputs.TypeSelect, state);
+    if (state.ErrorFlag != 0) {
+        diagnostics << (state.ErrorWhere.empty() ? std::string("the run failed") : state.ErrorWhere) << '\n';
+    }
+    return run;
+}
+
+}  // namespace reference_core

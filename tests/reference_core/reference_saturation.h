@@ -1,0 +1,30 @@
+#pragma once
+
+// Vapour-liquid equilibrium of the pure substance: fugacity coefficient,
+// saturation pressure at a temperature, saturation temperature at a pressure.
+
+#include "run_records.h"
+
+namespace reference_core {
+
+class Fugcoeff {
+public:
+    // Fugacity coefficient phi at the run's T (K), P (atm) and Z. Where a
+    // logarithm's argument is not positive there is no phi: sets ErrorFlag
+    // and returns NaN.
+    static double fugcoeff(const Substance& substance, RunState& state);
+};
+
+// Tolerances on the difference of the two fugacities, atm.
+inline constexpr double DiagramSatTolerance = 1e-6;
+inline constexpr double SearchSatTolerance = 1e-5;
+
+// Saturation pressure at T (K), left in P, with Zliq, Zgas, Vliq and Vgas.
+// The run's T, Tr, al and a must be those of T.
+void SatPressure(const Substance& substance, RunState& state, double T, double tolerance);
+
+// Saturation temperature at Pin (atm) below Pc, left in Teq and T, with the
+// saturation pressure in P and the saturated volumes in Vliq and Vgas.
+void SatTemperature(const Substance& substance, RunState& state, double Pin);
+
+}  // namespace reference_core

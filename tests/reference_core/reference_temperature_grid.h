@@ -1,0 +1,10 @@
+#pragma once
+
+#include "run_records.h"
+
+namespace reference_core {
+
+// Temperature[i] = Tinit + ((Tfin - Tinit) / div) i for every point of the run (K).
+void FillTemperatureGrid(const RunInputs& inputs, RunState& state);
+
+}  // namespace reference_core
