@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cube.h"
 #include "root_solver.h"
 
 Attraction AttractionAt(const Substance& substance, double T) {
@@ -34,17 +35,26 @@ double covolumeTerm(const Substance& substance, double T, double P) {
     return substance.b * P / (R * T);
 }
 
-// a P / (R T)^2 with a taken privately at T, dimensionless.
-double attractionTerm(const Substance& substance, double T, double P) {
-    const double a = AttractionAt(substance, T).a;
+// a P / (R T)^2 with the attraction parameter a of T, dimensionless.
+double attractionTerm(double a, double T, double P) {
     const double RT = R * T;
     return a * P / (RT * RT);
+}
+
+double coeff1(const Substance& substance, double T, double P, double a) {
+    const double B = covolumeTerm(substance, T, P);
+    return attractionTerm(a, T, P) - 2 * substance.b * P / (R * T) - 3 * (B * B);
+}
+
+double coeff0(const Substance& substance, double T, double P, double a) {
+    const double B = covolumeTerm(substance, T, P);
+    return Cube(B) + B * B - attractionTerm(a, T, P) * B;
 }
 
 }  // namespace
 
 double Coefficient::ParamA(const Substance& substance, double T, double P) {
-    return attractionTerm(substance, T, P);
+    return attractionTerm(AttractionAt(substance, T).a, T, P);
 }
 
 double Coefficient::ParamB(const Substance& substance, double T, double P) {
@@ -56,19 +66,23 @@ double Coefficient::Coeff2(const Substance& substance, double T, double P) {
 }
 
 double Coefficient::Coeff1(const Substance& substance, double T, double P) {
-    const double B = covolumeTerm(substance, T, P);
-    return attractionTerm(substance, T, P) - 2 * substance.b * P / (R * T) - 3 * (B * B);
+    return coeff1(substance, T, P, AttractionAt(substance, T).a);
 }
 
 double Coefficient::Coeff0(const Substance& substance, double T, double P) {
-    const double B = covolumeTerm(substance, T, P);
-    return std::pow(B, 3.0) + B * B - attractionTerm(substance, T, P) * B;
+    return coeff0(substance, T, P, AttractionAt(substance, T).a);
 }
 
+double ParamAWith(double a, double T, double P) { return attractionTerm(a, T, P); }
+
 void SetCoefficients(RunState& state, const Substance& substance, double T, double P) {
+    SetCoefficientsWith(state, substance, T, P, AttractionAt(substance, T).a);
+}
+
+void SetCoefficientsWith(RunState& state, const Substance& substance, double T, double P, double a) {
     state.Coeff2 = Coefficient::Coeff2(substance, T, P);
-    state.Coeff1 = Coefficient::Coeff1(substance, T, P);
-    state.Coeff0 = Coefficient::Coeff0(substance, T, P);
+    state.Coeff1 = coeff1(substance, T, P, a);
+    state.Coeff0 = coeff0(substance, T, P, a);
 }
 
 void SetupSubstance(Substance& substance, RunState& state) {

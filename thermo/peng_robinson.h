@@ -40,5 +40,10 @@ public:
 // Stores the three coefficients at (T, P) in the run, ready for the root solver.
 void SetCoefficients(RunState& state, const Substance& substance, double T, double P);
 
+// The same, and ParamA, with a = AttractionAt(T).a already at hand: a
+// temperature's alpha need not be found again for every pressure.
+void SetCoefficientsWith(RunState& state, const Substance& substance, double T, double P, double a);
+double ParamAWith(double a, double T, double P);
+
 // Derives m, b and the critical volume Vc from Tc, Pc and w.
 void SetupSubstance(Substance& substance, RunState& state);

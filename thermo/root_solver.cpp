@@ -1,5 +1,7 @@
 #include "root_solver.h"
 
+#include "cube.h"
+
 #include <cmath>
 #include <string>
 
@@ -19,38 +21,110 @@ std::string rootSolverFailure(const RunState& s, const char* what) {
            " K, P = " + failureNumber(s.P) + " atm, starting from Z = " + failureNumber(s.Ztemp);
 }
 
-double cubic(const RunState& s, double Z) {
-    return std::pow(Z, 3.0) + s.Coeff2 * (Z * Z) + s.Coeff1 * Z + s.Coeff0;
-}
-
-}  // namespace
-
-double EqSolver::solver(RunState& state) {
+// Newton's iteration as a machine that makes one step at a time, so that
+// two of them can run side by side.
+template <bool Fma>
+struct Newton {
+    double c2, c1, c0;  // the cubic's coefficients
     double Z0 = 1;
-    double Z = state.Ztemp;
+    double Z;
     int Count = 0;
-    while (std::fabs(Z0 - Z) > Flag) {
-        const double Value0 = cubic(state, Z);
+    bool done = false;
+    const char* failure = nullptr;
+
+    Newton(const RunState& s, double start) : c2(s.Coeff2), c1(s.Coeff1), c0(s.Coeff0), Z(start) {}
+
+    double cubic(double x) const { return CubeWith<Fma>(x) + c2 * (x * x) + c1 * x + c0; }
+
+    [[gnu::always_inline]] void step() {
+        if (!(std::fabs(Z0 - Z) > Flag)) {
+            done = true;
+            return;
+        }
+        const double Value0 = cubic(Z);
         Z0 = Z;
-        const double Valuemax = cubic(state, Z0 + Width / 2);
-        const double Valuemin = cubic(state, Z0 - Width / 2);
+        const double Valuemax = cubic(Z0 + Width / 2);
+        const double Valuemin = cubic(Z0 - Width / 2);
         const double Slope = (Valuemax - Valuemin) / Width;
         // A flat or overflowing cubic has no Newton step: give up with the
         // last iterate rather than wander through infinities.
         if (Slope == 0 || !std::isfinite(Slope)) {
-            FailRun(state, rootSolverFailure(state, Slope == 0 ? "found a zero slope" : "found no finite slope"));
-            return Z0;
+            failure = Slope == 0 ? "found a zero slope" : "found no finite slope";
+            Z = Z0;
+            done = true;
+            return;
         }
         Z = Z0 - Value0 / Slope;
         if (!std::isfinite(Z)) {
-            FailRun(state, rootSolverFailure(state, "left the range of doubles"));
-            return Z0;
+            failure = "left the range of doubles";
+            Z = Z0;
+            done = true;
+            return;
         }
         Count = Count + 1;
         if (Count > StepCap) {
-            FailRun(state, rootSolverFailure(state, "gave up after 1001 steps"));
-            break;
+            failure = "gave up after 1001 steps";
+            done = true;
         }
     }
-    return Z;
+};
+
+template <bool Fma>
+[[gnu::always_inline]] inline RootOutcome solveOne(const RunState& state, double start) {
+    Newton<Fma> n(state, start);
+    while (!n.done) n.step();
+    return {start, n.Z, n.failure};
+}
+
+template <bool Fma>
+[[gnu::always_inline]] inline void solveTwo(const RunState& state, double startA, double startB, RootOutcome& a,
+                                            RootOutcome& b) {
+    Newton<Fma> na(state, startA), nb(state, startB);
+    while (!na.done && !nb.done) {
+        na.step();
+        nb.step();
+    }
+    while (!na.done) na.step();
+    while (!nb.done) nb.step();
+    a = {startA, na.Z, na.failure};
+    b = {startB, nb.Z, nb.failure};
+}
+
+// The cube's exact terms take two fused multiply-adds where the processor
+// has them; no other operation changes, so neither does any result.
+[[gnu::target("fma")]] RootOutcome solveOneFma(const RunState& s, double start) { return solveOne<true>(s, start); }
+RootOutcome solveOnePlain(const RunState& s, double start) { return solveOne<false>(s, start); }
+[[gnu::target("fma")]] void solveTwoFma(const RunState& s, double sa, double sb, RootOutcome& a, RootOutcome& b) {
+    solveTwo<true>(s, sa, sb, a, b);
+}
+void solveTwoPlain(const RunState& s, double sa, double sb, RootOutcome& a, RootOutcome& b) {
+    solveTwo<false>(s, sa, sb, a, b);
+}
+
+bool hasFma() {
+    static const bool fma = (__builtin_cpu_init(), __builtin_cpu_supports("fma"));
+    return fma;
+}
+
+}  // namespace
+
+double RecordRoot(RunState& state, const RootOutcome& root) {
+    state.Ztemp = root.start;
+    if (root.failure != nullptr) {
+        FailRun(state, rootSolverFailure(state, root.failure));
+    }
+    return root.Z;
+}
+
+double EqSolver::solver(RunState& state) {
+    const RootOutcome root = hasFma() ? solveOneFma(state, state.Ztemp) : solveOnePlain(state, state.Ztemp);
+    return RecordRoot(state, root);
+}
+
+void SolveBoth(const RunState& state, double startA, double startB, RootOutcome& a, RootOutcome& b) {
+    if (hasFma()) {
+        solveTwoFma(state, startA, startB, a, b);
+    } else {
+        solveTwoPlain(state, startA, startB, a, b);
+    }
 }

@@ -15,3 +15,20 @@ public:
     // Sets ErrorFlag at the step cap, or where the iteration leaves the doubles.
     static double solver(RunState& state);
 };
+
+// One root iterated apart from the run: its value and, when the iteration
+// gave up, why. Recording it in the run is left to the caller.
+struct RootOutcome {
+    double start;  // Ztemp it began from
+    double Z;
+    const char* failure;  // what gave up, or nullptr
+};
+
+// The two roots that `startA` and `startB` pick at the run's coefficients,
+// iterated side by side so that each fills the other's waits: the same values
+// as two calls of solver. Writes nothing in the run.
+void SolveBoth(const RunState& state, double startA, double startB, RootOutcome& a, RootOutcome& b);
+
+// Does to the run what the call of solver that gave `root` would have done
+// (Ztemp and a failure), and returns its Z.
+double RecordRoot(RunState& state, const RootOutcome& root);

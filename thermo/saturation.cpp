@@ -15,22 +15,12 @@ constexpr int PassCap = 1000;
 // Tolerance of the temperature search on |saturation pressure - Pin|, atm.
 constexpr double SearchPressureTolerance = 0.0001;
 
-// The root that `start` picks at the run's coefficients, left in Z and in
-// `Zphase`, and its fugacity coefficient (NaN where there is none).
-double phaseFugcoeff(const Substance& substance, RunState& state, double start, double& Zphase) {
-    state.Ztemp = start;
-    state.Z = EqSolver::solver(state);
-    Zphase = state.Z;
-    return Fugcoeff::fugcoeff(substance, state);
-}
-
-}  // namespace
-
-double Fugcoeff::fugcoeff(const Substance& substance, RunState& state) {
+// phi at the run's T, P and Z, with a = AttractionAt(T).a at hand.
+double fugcoeffWith(const Substance& substance, RunState& state, double a) {
     const double T = state.T;
     const double P = state.P;
     const double Z = state.Z;
-    const double A = Coefficient::ParamA(substance, T, P);
+    const double A = ParamAWith(a, T, P);
     const double B = Coefficient::ParamB(substance, T, P);
     // 1 + sqrt(2) and 1 - sqrt(2) as doubles.
     const double FractA = Z + 2.414213562373095 * B;
@@ -48,6 +38,21 @@ double Fugcoeff::fugcoeff(const Substance& substance, RunState& state) {
     return std::exp(ef);
 }
 
+// The root of one phase, left in the run as a call of the solver leaves it,
+// in Z and in `Zphase`, and its fugacity coefficient (NaN where there is none).
+double phaseFugcoeff(const Substance& substance, RunState& state, const RootOutcome& root, double& Zphase,
+                     double a) {
+    state.Z = RecordRoot(state, root);
+    Zphase = state.Z;
+    return fugcoeffWith(substance, state, a);
+}
+
+}  // namespace
+
+double Fugcoeff::fugcoeff(const Substance& substance, RunState& state) {
+    return fugcoeffWith(substance, state, AttractionAt(substance, state.T).a);
+}
+
 namespace {
 
 std::string satPressureFailure(double T, const char* what) {
@@ -61,6 +66,10 @@ std::string satTemperatureFailure(double Pin, const std::string& what) {
 }  // namespace
 
 void SatPressure(const Substance& substance, RunState& state, double T, double tolerance) {
+    // alpha and a stay those of T for the whole search: find them once.
+    const double a = AttractionAt(substance, T).a;  // L^2 atm/mol^2
+    // phi is taken at the run's T, which every caller keeps equal to T.
+    const double aFug = state.T == T ? a : AttractionAt(substance, state.T).a;
     double P = EosPressure(substance, T, substance.Vc, state.a);  // atm
     if (P <= 0) {
         P = 1;
@@ -74,15 +83,20 @@ void SatPressure(const Substance& substance, RunState& state, double T, double t
             break;
         }
         const double P0 = P;
-        SetCoefficients(state, substance, T, P0);
+        SetCoefficientsWith(state, substance, T, P0, a);
 
-        const double fugcoeffLiq = phaseFugcoeff(substance, state, EqSolver::LiquidStart, state.Zliq);
+        // The two roots do not depend on each other: iterate them side by
+        // side, then take them in the order a pass uses them.
+        RootOutcome liquid, gas;
+        SolveBoth(state, EqSolver::LiquidStart, EqSolver::GasStart, liquid, gas);
+
+        const double fugcoeffLiq = phaseFugcoeff(substance, state, liquid, state.Zliq, aFug);
         if (std::isnan(fugcoeffLiq)) {
             break;
         }
         const double FugacityLiq = fugcoeffLiq * P0;
 
-        const double fugcoeffGas = phaseFugcoeff(substance, state, EqSolver::GasStart, state.Zgas);
+        const double fugcoeffGas = phaseFugcoeff(substance, state, gas, state.Zgas, aFug);
         if (std::isnan(fugcoeffGas)) {
             break;
         }
