@@ -1,12 +1,14 @@
 #include <cstddef>
 
 #include "diagrams.h"
+#include "grid_points.h"
 #include "peng_robinson.h"
 #include "root_solver.h"
 #include "saturation.h"
 #include "temperature_grid.h"
 
-void ComputeIsobar(const RunInputs& inputs, const Substance& substance, RunState& state) {
+void ComputeIsobar(const RunInputs& inputs, const Substance& substance, RunState& state,
+                   RunProgress* progress) {
     const double Pin = inputs.Pin;  // atm
     const double Pc = substance.Pc;
     state.P = Pin;
@@ -24,19 +26,27 @@ void ComputeIsobar(const RunInputs& inputs, const Substance& substance, RunState
     auto& Temperature = state.Temperature;
     auto& Volume = state.Volume;
     const std::size_t n = Temperature.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        state.T = Temperature[i];
-        const double T = state.T;
-        SetCoefficients(state, substance, T, P);
+    const auto point = [&](std::size_t i, RunState& work) {
+        work.T = Temperature[i];
+        work.P = P;
+        const double T = work.T;
+        SetCoefficients(work, substance, T, P);
         if (Pin > Pc) {
-            state.Ztemp = EqSolver::GasStart;
+            work.Ztemp = EqSolver::GasStart;
         } else if (T < Teq) {
-            state.Ztemp = EqSolver::LiquidStart;
+            work.Ztemp = EqSolver::LiquidStart;
         } else {
-            state.Ztemp = EqSolver::GasStart;
+            work.Ztemp = EqSolver::GasStart;
         }
-        state.Z = EqSolver::solver(state);
-        Volume[i] = state.Z * R * T / P;
+        work.Z = EqSolver::solver(work);
+        Volume[i] = work.Z * R * T / P;
+    };
+    // A point is one root: tasks of a few thousand keep the scheduling cheap.
+    const std::size_t failed = ForEachGridPoint(n, 4096, progress, point);
+    FailAtGridPoint(state, failed, n, point);
+    // The working values end as those of the last point.
+    if (n > 0) {
+        point(n - 1, state);
     }
 
     if (Pin < Pc && !(inputs.Tfin < inputs.Tinit)) {
@@ -62,4 +72,8 @@ void ComputeIsobar(const RunInputs& inputs, const Substance& substance, RunState
             }
         }
     }
+}
+
+void ComputeIsobar(const RunInputs& inputs, const Substance& substance, RunState& state) {
+    ComputeIsobar(inputs, substance, state, nullptr);
 }

@@ -1,30 +1,66 @@
 #include <cstddef>
 
 #include "diagrams.h"
+#include "grid_points.h"
 #include "peng_robinson.h"
 #include "saturation.h"
 #include "temperature_grid.h"
 
-void ComputeIsochore(const RunInputs& inputs, const Substance& substance, RunState& state) {
+namespace {
+
+// Both points at grid temperature i: the isochore and the vapour-pressure
+// curve. `work` takes the working values of the point; `arrays` the results.
+void isochorePoint(const RunInputs& inputs, const Substance& substance, RunState& arrays, RunState& work,
+                   std::size_t i) {
     const double Vin = inputs.Vin;  // L/mol
+    work.T = arrays.Temperature[i];
+    const double T = work.T;  // K
+    arrays.Temperatureeq[i] = T;
+    SetAttraction(work, substance, T);
+    arrays.Pressure[i] = EosPressure(substance, T, Vin, work.a);
+    if (T < substance.Tc) {
+        SatPressure(substance, work, T, DiagramSatTolerance);
+        work.Peq = work.P;
+        arrays.Pressureeq[i] = work.Peq;
+        if (Vin >= work.Vliq && Vin <= work.Vgas) {
+            arrays.Pressure[i] = work.Peq;
+        }
+    } else {
+        // Above Tc the vapour-pressure curve stays at the critical point.
+        arrays.Temperatureeq[i] = substance.Tc;
+        arrays.Pressureeq[i] = substance.Pc;
+    }
+}
+
+}  // namespace
+
+void ComputeIsochore(const RunInputs& inputs, const Substance& substance, RunState& state,
+                     RunProgress* progress) {
     FillTemperatureGrid(inputs, state);
-    for (std::size_t i = 0; i < state.Temperature.size(); ++i) {
-        state.T = state.Temperature[i];
-        const double T = state.T;  // K
-        state.Temperatureeq[i] = T;
-        SetAttraction(state, substance, T);
-        state.Pressure[i] = EosPressure(substance, T, Vin, state.a);
-        if (T < substance.Tc) {
-            SatPressure(substance, state, T, DiagramSatTolerance);
-            state.Peq = state.P;
-            state.Pressureeq[i] = state.Peq;
-            if (Vin >= state.Vliq && Vin <= state.Vgas) {
-                state.Pressure[i] = state.Peq;
-            }
-        } else {
-            // Above Tc the vapour-pressure curve stays at the critical point.
-            state.Temperatureeq[i] = substance.Tc;
-            state.Pressureeq[i] = substance.Pc;
+    const std::size_t n = state.Temperature.size();
+    const auto point = [&](std::size_t i, RunState& work) { isochorePoint(inputs, substance, state, work, i); };
+    // Each point runs a whole saturation search: one point per task is not too fine.
+    const std::size_t failed = ForEachGridPoint(n, 1, progress, point);
+    FailAtGridPoint(state, failed, n, point);
+
+    // The run's working values end as a point-by-point pass leaves them: those
+    // of the last point below Tc, then T, Tr, al and a of the last point.
+    std::size_t lastBelow = n;
+    for (std::size_t i = n; i-- > 0;) {
+        if (state.Temperature[i] < substance.Tc) {
+            lastBelow = i;
+            break;
         }
     }
+    if (lastBelow < n) {
+        isochorePoint(inputs, substance, state, state, lastBelow);
+    }
+    if (n > 0 && lastBelow != n - 1) {
+        state.T = state.Temperature[n - 1];
+        SetAttraction(state, substance, state.T);
+    }
+}
+
+void ComputeIsochore(const RunInputs& inputs, const Substance& substance, RunState& state) {
+    ComputeIsochore(inputs, substance, state, nullptr);
 }

@@ -104,7 +104,7 @@ void failOnNonFinite(int typeSelect, RunState& state) {
 
 }  // namespace
 
-DiagramRun RunDiagram(const RunInputs& inputs, std::ostream& diagnostics) {
+DiagramRun RunDiagram(const RunInputs& inputs, std::ostream& diagnostics, RunProgress* progress) {
     if (const std::string problem = firstProblem(inputs); !problem.empty()) {
         const bool divOk = inputs.div >= 1 && inputs.div <= MaxDivision;
         return refused(inputs, divOk ? inputs.div : -1, problem, diagnostics);
@@ -114,13 +114,16 @@ DiagramRun RunDiagram(const RunInputs& inputs, std::ostream& diagnostics) {
     Substance& substance = run.substance;
     RunState& state = run.state;
     SetupSubstance(substance, state);
+    if (progress != nullptr && inputs.TypeSelect != VP) {
+        progress->total = state.Temperature.size();
+    }
 
     // Each comparison on its own; no computation changes TypeSelect.
     if (inputs.TypeSelect == VP) {
         ComputeIsotherm(inputs, substance, state);
     }
     if (inputs.TypeSelect == VT) {
-        ComputeIsobar(inputs, substance, state);
+        ComputeIsobar(inputs, substance, state, progress);
     }
     if (inputs.TypeSelect == TP) {
         // The isochore's volume must lie above the co-volume, known only now.
@@ -131,7 +134,7 @@ DiagramRun RunDiagram(const RunInputs& inputs, std::ostream& diagnostics) {
                                numberText(substance.b) + " L/mol",
                            diagnostics);
         }
-        ComputeIsochore(inputs, substance, state);
+        ComputeIsochore(inputs, substance, state, progress);
     }
     failOnNonFinite(inputs.TypeSelect, state);
     if (state.ErrorFlag != 0) {

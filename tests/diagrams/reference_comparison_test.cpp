@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <tbb/global_control.h>
+#include <tbb/task_arena.h>
+
 #include "reference_run_driver.h"
 #include "run_driver.h"
 
@@ -138,30 +141,55 @@ std::vector<RunInputs> generatedRuns() {
     return runs;
 }
 
+std::string describe(const RunInputs& in) {
+    std::ostringstream text;
+    text << dataTypeLabel(in.TypeSelect) << " " << in.Mname << " Tc " << in.Tc << " Pc " << in.Pc << " w " << in.w
+         << " Tin " << in.Tin << " Pinit " << in.Pinit << " Pfin " << in.Pfin << " Pin " << in.Pin << " Vin "
+         << in.Vin << " Tinit " << in.Tinit << " Tfin " << in.Tfin << " div " << in.div;
+    return text.str();
+}
+
+template <class Run>
+void expectSameRun(const DiagramRun& fast, const std::string& fastLines, const Run& ref, const std::string& refLines) {
+    EXPECT_EQ(fast.state.ErrorFlag, ref.state.ErrorFlag);
+    EXPECT_EQ(fastLines, refLines);
+    EXPECT_EQ(fast.state.ErrorWhere, ref.state.ErrorWhere);
+    for (const auto& [name, a, b] :
+         {std::tuple{"Peq", fast.state.Peq, ref.state.Peq}, std::tuple{"Teq", fast.state.Teq, ref.state.Teq},
+          std::tuple{"Vliq", fast.state.Vliq, ref.state.Vliq}, std::tuple{"Vgas", fast.state.Vgas, ref.state.Vgas},
+          std::tuple{"P", fast.state.P, ref.state.P}, std::tuple{"T", fast.state.T, ref.state.T},
+          std::tuple{"Vc", fast.substance.Vc, ref.substance.Vc}}) {
+        EXPECT_TRUE(sameBits(a, b)) << name << ": " << a << " instead of " << b;
+    }
+    expectSameBits("Volume", fast.state.Volume, ref.state.Volume);
+    expectSameBits("Pressure", fast.state.Pressure, ref.state.Pressure);
+    expectSameBits("Temperature", fast.state.Temperature, ref.state.Temperature);
+    expectSameBits("Pressureeq", fast.state.Pressureeq, ref.state.Pressureeq);
+    expectSameBits("Temperatureeq", fast.state.Temperatureeq, ref.state.Temperatureeq);
+}
+
 TEST(ReferenceCore, EveryRunGivesTheReferenceBits) {
     for (const RunInputs& in : generatedRuns()) {
-        SCOPED_TRACE(testing::Message() << dataTypeLabel(in.TypeSelect) << " " << in.Mname << " Tc " << in.Tc
-                                        << " Pc " << in.Pc << " w " << in.w << " Tin " << in.Tin << " Pinit "
-                                        << in.Pinit << " Pfin " << in.Pfin << " Pin " << in.Pin << " Vin "
-                                        << in.Vin << " Tinit " << in.Tinit << " Tfin " << in.Tfin << " div "
-                                        << in.div);
+        SCOPED_TRACE(describe(in));
         std::ostringstream fastLines, refLines;
         const DiagramRun fast = RunDiagram(in, fastLines);
         const reference_core::DiagramRun ref = reference_core::RunDiagram(in, refLines);
-        EXPECT_EQ(fast.state.ErrorFlag, ref.state.ErrorFlag);
-        EXPECT_EQ(fastLines.str(), refLines.str());
-        for (const auto& [name, a, b] :
-             {std::tuple{"Peq", fast.state.Peq, ref.state.Peq}, std::tuple{"Teq", fast.state.Teq, ref.state.Teq},
-              std::tuple{"Vliq", fast.state.Vliq, ref.state.Vliq},
-              std::tuple{"Vgas", fast.state.Vgas, ref.state.Vgas}, std::tuple{"P", fast.state.P, ref.state.P},
-              std::tuple{"Vc", fast.substance.Vc, ref.substance.Vc}}) {
-            EXPECT_TRUE(sameBits(a, b)) << name << ": " << a << " instead of " << b;
-        }
-        expectSameBits("Volume", fast.state.Volume, ref.state.Volume);
-        expectSameBits("Pressure", fast.state.Pressure, ref.state.Pressure);
-        expectSameBits("Temperature", fast.state.Temperature, ref.state.Temperature);
-        expectSameBits("Pressureeq", fast.state.Pressureeq, ref.state.Pressureeq);
-        expectSameBits("Temperatureeq", fast.state.Temperatureeq, ref.state.Temperatureeq);
+        expectSameRun(fast, fastLines.str(), ref, refLines.str());
+    }
+}
+
+TEST(ReferenceCore, OneThreadAndManyGiveTheSameBits) {
+    // More threads than cores as well, so that points land in every order.
+    const tbb::global_control allow(tbb::global_control::max_allowed_parallelism, 8);
+    tbb::task_arena one(1), many(8);
+    const std::vector<RunInputs> runs = generatedRuns();
+    for (std::size_t k = 0; k < runs.size(); k += 3) {
+        const RunInputs& in = runs[k];
+        SCOPED_TRACE(describe(in));
+        std::ostringstream oneLines, manyLines;
+        const DiagramRun single = one.execute([&] { return RunDiagram(in, oneLines); });
+        const DiagramRun spread = many.execute([&] { return RunDiagram(in, manyLines); });
+        expectSameRun(spread, manyLines.str(), single, oneLines.str());
     }
 }
 
