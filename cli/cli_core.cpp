@@ -1,9 +1,12 @@
 #include "cli_core.h"
 
+#include <tbb/global_control.h>
+
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "number_reader.h"
 #include "number_text.h"
 #include "overlay_json.h"
+#include "progress_line.h"
 #include "run_driver.h"
 #include "substance_library.h"
 #include "whole_file.h"
@@ -23,7 +27,7 @@ constexpr std::string_view program = "barovane-cli";
 constexpr std::string_view usageText =
     "usage: barovane-cli --type V-P|V-T|T-P (--substance NAME|CAS | --tc K --pc ATM --w W) [--name NAME]\n"
     "         (--tin K --pinit ATM --pfin ATM | --pin ATM --tinit K --tfin K | --vin L --tinit K --tfin K)\n"
-    "         --div N [--format csv|json [--overlays]] [--output FILE]\n"
+    "         --div N [--format csv|json [--overlays]] [--output FILE] [--threads N] [--quiet]\n"
     "       barovane-cli --list-substances [TEXT] [--format text|json]\n"
     "       barovane-cli --help | --version\n";
 
@@ -47,6 +51,10 @@ constexpr std::string_view helpDetails =
     "            library's measured vapour pressure of the compound --name names\n"
     "  --output  write to FILE, replacing it all at once, and only when the run has\n"
     "            no error (default, or FILE -: the standard output)\n"
+    "  --threads N   compute on N threads (default: all cores); the results are\n"
+    "            the same with any number\n"
+    "  --quiet   no progress line (one is drawn on a terminal for runs longer than\n"
+    "            half a second)\n"
     "  --list-substances   the library's compounds whose name, formula or CAS\n"
     "            number contains TEXT (all without it), best matches first: name,\n"
     "            formula, CAS, Tc (K), Pc (atm), w and whether a vapour-pressure\n"
@@ -54,7 +62,7 @@ constexpr std::string_view helpDetails =
     "Exit status: 0 run without error, 1 run with error or output not written\n"
     "(--list-substances: nothing matched), 2 arguments not understood.\n";
 
-enum class Kind { Decimal, Whole, Name, Type, Format, Output, Substance };
+enum class Kind { Decimal, Whole, Name, Type, Format, Output, Substance, Threads };
 
 // Bits of the data types an option belongs to; 0 for options of every type.
 constexpr unsigned typeBit(int typeSelect) { return 1u << typeSelect; }
@@ -69,7 +77,7 @@ struct OptionRule {
 };
 
 // In the order that missing and unreadable values are reported.
-constexpr std::array<OptionRule, 16> options{{
+constexpr std::array<OptionRule, 17> options{{
     {"--type", Kind::Type, anyType},
     {"--substance", Kind::Substance, anyType},
     {"--name", Kind::Name, anyType},
@@ -86,6 +94,7 @@ constexpr std::array<OptionRule, 16> options{{
     {"--div", Kind::Whole, anyType},
     {"--format", Kind::Format, anyType},
     {"--output", Kind::Output, anyType},
+    {"--threads", Kind::Threads, anyType},
 }};
 
 struct UsageError {
@@ -205,10 +214,12 @@ struct Request {
     bool json = false;
     bool overlays = false;
     std::optional<std::string> output;
+    int threads = 0;  // 0: all cores
 };
 
-// The one switch, an option without a value.
+// The switches, options without a value.
 constexpr std::string_view overlaysSwitch = "--overlays";
+constexpr std::string_view quietSwitch = "--quiet";
 
 Request parse(std::span<const std::string_view> args) {
     std::array<std::optional<std::string_view>, options.size()> given;
@@ -293,6 +304,12 @@ Request parse(std::span<const std::string_view> args) {
             in.div = *value;
         } else if (rule.kind == Kind::Name) {
             in.Mname = std::string(text);
+        } else if (rule.kind == Kind::Threads) {
+            const auto value = readWhole(text);
+            if (!value || *value < 1 || *value > 4096) {
+                throw UsageError{std::string(rule.name) + ": " + quoted(text) + " is not a number of threads from 1 to 4096"};
+            }
+            request.threads = static_cast<int>(*value);
         }
     }
     in.outfile = in.Mname + "(" + dataTypeLabel(in.TypeSelect) + ")";
@@ -326,7 +343,22 @@ static int listSubstances(std::span<const std::string_view> args, std::ostream& 
     return ExitOk;
 }
 
-int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+// The run on the threads asked for; its diagnostics follow the progress line
+// rather than cut into it.
+static DiagramRun computeRun(const RunInputs& in, int threads, bool showProgress, std::ostream& err) {
+    std::optional<tbb::global_control> limit;
+    if (threads > 0) limit.emplace(tbb::global_control::max_allowed_parallelism, threads);
+    RunProgress progress;
+    std::ostringstream lines;
+    std::optional<ProgressLine> line;
+    if (showProgress) line.emplace(err, progress);
+    DiagramRun run = RunDiagram(in, lines, &progress);
+    line.reset();
+    err << lines.str() << std::flush;
+    return run;
+}
+
+int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     // No value may start with "--", so this can only be the option itself.
     for (std::string_view arg : args) {
         if (arg == "--help") {
@@ -346,9 +378,12 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     // No value may start with "--", so the switch can be taken out before parsing.
     std::vector<std::string_view> rest;
     int overlays = 0;
+    bool quiet = false;
     for (std::string_view arg : args) {
         if (arg == overlaysSwitch) {
             ++overlays;
+        } else if (arg == quietSwitch) {
+            quiet = true;
         } else {
             rest.push_back(arg);
         }
@@ -369,7 +404,7 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     }
 
     const RunInputs& in = request.inputs;
-    const DiagramRun run = RunDiagram(in, err);
+    const DiagramRun run = computeRun(in, request.threads, errIsTerminal && !quiet, err);
     // A failed run must not replace a good file with its zeros.
     if (request.output && run.state.ErrorFlag != 0) return ExitRunFailed;
     std::string bytes = request.json ? jsonText(in.TypeSelect, in.Mname, run.state)

@@ -13,8 +13,10 @@ inline constexpr int ExitRunFailed = 1;   // ErrorFlag set, or the output could 
 inline constexpr int ExitUsage = 2;       // the arguments were not understood; nothing written
 
 // Runs one command line; `args` excludes the program name. Output goes to
-// `out` unless --output names a file; diagnostics go to `err`.
-int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
+// `out` unless --output names a file; diagnostics go to `err`, and so does a
+// progress line for long runs when `errIsTerminal`.
+int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+           bool errIsTerminal = false);
 
 // The usage text printed by --help and after a usage error.
 std::string_view cliUsage();

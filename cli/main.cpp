@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cli_core.h"
 
 int main(int argc, char** argv) {
@@ -10,5 +12,5 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     std::ios::sync_with_stdio(false);
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    return runCli(args, std::cout, std::cerr);
+    return runCli(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }
