@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary DESTDIR and checks what a user gets:
 # programs that run from there, valid menu entry and metadata, icons at their
-# sizes and on the window, manual pages that render cleanly and name every option of --help.
+# sizes and on the window, manual pages that render cleanly and name the
+# options of --help.
 # Usage: install_test.sh BUILD_DIR VERSION APP_ID GUI(0|1)
 set -u
 build=${1:?build dir} version=${2:?version} id=${3:?application id} gui=${4:?0 or 1}
@@ -35,10 +36,15 @@ for page in "${pages[@]}"; do
     warnings=$(MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "$page: $warnings"
 done
-# Every option the program knows is described in its page.
-page_text=$(MANWIDTH=200 man -l "$root/share/man/man1/barovane-cli.1.gz" 2>/dev/null)
-for option in $("$cli" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
-    grep -q -- "$option\b" <<<"$page_text" || fail "barovane-cli.1 does not describe $option"
+# The page describes every option the program knows, and no other.
+page_options=$(MANWIDTH=200 man -l "$root/share/man/man1/barovane-cli.1.gz" 2>/dev/null |
+               grep -o -- '--[a-z][a-z-]*' | sort -u)
+help_options=$("$cli" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
+for option in $(comm -23 <(echo "$help_options") <(echo "$page_options")); do
+    fail "barovane-cli.1 does not describe $option"
+done
+for option in $(comm -13 <(echo "$help_options") <(echo "$page_options")); do
+    fail "barovane-cli.1 describes $option, which --help does not know"
 done
 
 if [ "$gui" = 1 ]; then
