@@ -30,7 +30,19 @@ void cubes(benchmark::State& bench) {
 
 double powCube(double x) { return std::pow(x, 3.0); }
 
+// The loop compiled for a processor with fused multiply-adds, as the root solver uses it there.
+[[gnu::target("fma")]] void cubesFma(benchmark::State& bench) {
+    const std::vector<double> z = solverValues();
+    for (auto _ : bench) {
+        double sum = 0;
+        for (double x : z) sum += CubeWith<true>(x);
+        benchmark::DoNotOptimize(sum);
+    }
+    bench.SetItemsProcessed(bench.iterations() * static_cast<long>(z.size()));
+}
+
 BENCHMARK(cubes<powCube>)->Name("BM_Cube/pow");
 BENCHMARK(cubes<Cube>)->Name("BM_Cube/exact");
+BENCHMARK(cubesFma)->Name("BM_Cube/exact_fma");
 
 }  // namespace
