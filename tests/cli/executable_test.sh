@@ -35,6 +35,16 @@ check "usage error line" "barovane-cli: option --div given twice" "$(head -n 1 "
 check "--output - status" 0 $?
 cmp -s "$dir/stdout.csv" "$dir/dash.csv"
 check "--output - is the standard output" 0 $?
+"$cli" "${run[@]}" --output /dev/stdout | cat >"$dir/devstdout.csv"
+cmp -s "$dir/stdout.csv" "$dir/devstdout.csv"
+check "--output /dev/stdout into a pipe" 0 $?
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+    # The pipe must be the user's own, as it is when a user runs the pipeline.
+    setpriv --reuid=65534 --regid=65534 --clear-groups \
+        bash -c '"$0" "${@}" --output /dev/stdout | cat' "$cli" "${run[@]}" >"$dir/nobody.csv"
+    cmp -s "$dir/stdout.csv" "$dir/nobody.csv"
+    check "--output /dev/stdout into a pipe, as a user without privileges" 0 $?
+fi
 
 # Interrupted while computing or writing a large file: the earlier file or
 # the whole new one stays, and nothing else.
