@@ -36,6 +36,38 @@ std::size_t ForEachGridPoint(std::size_t n, std::size_t grain, RunProgress* prog
     return firstFailure.load();
 }
 
+// ForEachGridPoint with neighbouring points handed out two at a time to
+// pair(i, i + 1, work1, work2), which computes both as point would, side by
+// side; a point left over goes to point alone.
+template <class Point, class Pair>
+std::size_t ForEachGridPair(std::size_t n, std::size_t grain, RunProgress* progress, const Point& point,
+                            const Pair& pair) {
+    std::atomic<std::size_t> firstFailure{n};
+    const auto failedAt = [&](std::size_t i) {
+        std::size_t seen = firstFailure.load();
+        while (i < seen && !firstFailure.compare_exchange_weak(seen, i)) {
+        }
+    };
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, grain), [&](const tbb::blocked_range<std::size_t>& r) {
+        RunState work1(-1), work2(-1);
+        std::size_t i = r.begin();
+        for (; i + 1 < r.end(); i += 2) {
+            work1.ErrorFlag = 0;
+            work2.ErrorFlag = 0;
+            pair(i, i + 1, work1, work2);
+            if (work1.ErrorFlag != 0) failedAt(i);
+            if (work2.ErrorFlag != 0) failedAt(i + 1);
+        }
+        if (i < r.end()) {
+            work1.ErrorFlag = 0;
+            point(i, work1);
+            if (work1.ErrorFlag != 0) failedAt(i);
+        }
+        if (progress != nullptr) progress->done += r.size();
+    });
+    return firstFailure.load();
+}
+
 // Marks the run failed with the description of point `failed`, computed
 // again on its own; nothing when `failed` is n.
 template <class Point>

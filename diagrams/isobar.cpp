@@ -26,7 +26,8 @@ void ComputeIsobar(const RunInputs& inputs, const Substance& substance, RunState
     auto& Temperature = state.Temperature;
     auto& Volume = state.Volume;
     const std::size_t n = Temperature.size();
-    const auto point = [&](std::size_t i, RunState& work) {
+    // The coefficients and the start value of point i, in `work`.
+    const auto prepare = [&](std::size_t i, RunState& work) {
         work.T = Temperature[i];
         work.P = P;
         const double T = work.T;
@@ -38,11 +39,25 @@ void ComputeIsobar(const RunInputs& inputs, const Substance& substance, RunState
         } else {
             work.Ztemp = EqSolver::GasStart;
         }
+    };
+    const auto point = [&](std::size_t i, RunState& work) {
+        prepare(i, work);
         work.Z = EqSolver::solver(work);
-        Volume[i] = work.Z * R * T / P;
+        Volume[i] = work.Z * R * work.T / P;
+    };
+    // Two neighbours' roots are iterated side by side.
+    const auto pair = [&](std::size_t i, std::size_t j, RunState& work1, RunState& work2) {
+        prepare(i, work1);
+        prepare(j, work2);
+        RootOutcome first, second;
+        SolvePair(work1, work1.Ztemp, work2, work2.Ztemp, first, second);
+        work1.Z = RecordRoot(work1, first);
+        work2.Z = RecordRoot(work2, second);
+        Volume[i] = work1.Z * R * work1.T / P;
+        Volume[j] = work2.Z * R * work2.T / P;
     };
     // A point is one root: tasks of a few thousand keep the scheduling cheap.
-    const std::size_t failed = ForEachGridPoint(n, 4096, progress, point);
+    const std::size_t failed = ForEachGridPair(n, 4096, progress, point, pair);
     FailAtGridPoint(state, failed, n, point);
     // The working values end as those of the last point.
     if (n > 0) {

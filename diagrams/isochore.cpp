@@ -1,4 +1,5 @@
 #include <cstddef>
+#include <utility>
 
 #include "diagrams.h"
 #include "grid_points.h"
@@ -32,6 +33,32 @@ void isochorePoint(const RunInputs& inputs, const Substance& substance, RunState
     }
 }
 
+// Points i and j as isochorePoint gives them; below Tc their saturation
+// searches run side by side.
+void isochorePair(const RunInputs& inputs, const Substance& substance, RunState& arrays, RunState& work1,
+                  RunState& work2, std::size_t i, std::size_t j) {
+    if (!(arrays.Temperature[i] < substance.Tc && arrays.Temperature[j] < substance.Tc)) {
+        isochorePoint(inputs, substance, arrays, work1, i);
+        isochorePoint(inputs, substance, arrays, work2, j);
+        return;
+    }
+    const double Vin = inputs.Vin;  // L/mol
+    for (auto [k, work] : {std::pair<std::size_t, RunState*>{i, &work1}, {j, &work2}}) {
+        work->T = arrays.Temperature[k];
+        arrays.Temperatureeq[k] = work->T;
+        SetAttraction(*work, substance, work->T);
+        arrays.Pressure[k] = EosPressure(substance, work->T, Vin, work->a);
+    }
+    SatPressureTwice(substance, work1, work1.T, work2, work2.T, DiagramSatTolerance);
+    for (auto [k, work] : {std::pair<std::size_t, RunState*>{i, &work1}, {j, &work2}}) {
+        work->Peq = work->P;
+        arrays.Pressureeq[k] = work->Peq;
+        if (Vin >= work->Vliq && Vin <= work->Vgas) {
+            arrays.Pressure[k] = work->Peq;
+        }
+    }
+}
+
 }  // namespace
 
 void ComputeIsochore(const RunInputs& inputs, const Substance& substance, RunState& state,
@@ -39,8 +66,11 @@ void ComputeIsochore(const RunInputs& inputs, const Substance& substance, RunSta
     FillTemperatureGrid(inputs, state);
     const std::size_t n = state.Temperature.size();
     const auto point = [&](std::size_t i, RunState& work) { isochorePoint(inputs, substance, state, work, i); };
-    // Each point runs a whole saturation search: one point per task is not too fine.
-    const std::size_t failed = ForEachGridPoint(n, 1, progress, point);
+    const auto pair = [&](std::size_t i, std::size_t j, RunState& work1, RunState& work2) {
+        isochorePair(inputs, substance, state, work1, work2, i, j);
+    };
+    // Each point runs a whole saturation search: two points per task are not too fine.
+    const std::size_t failed = ForEachGridPair(n, 2, progress, point, pair);
     FailAtGridPoint(state, failed, n, point);
 
     // The run's working values end as a point-by-point pass leaves them: those

@@ -77,9 +77,9 @@ template <bool Fma>
 }
 
 template <bool Fma>
-[[gnu::always_inline]] inline void solveTwo(const RunState& state, double startA, double startB, RootOutcome& a,
-                                            RootOutcome& b) {
-    Newton<Fma> na(state, startA), nb(state, startB);
+[[gnu::always_inline]] inline void solveTwo(const RunState& stateA, double startA, const RunState& stateB,
+                                            double startB, RootOutcome& a, RootOutcome& b) {
+    Newton<Fma> na(stateA, startA), nb(stateB, startB);
     while (!na.done && !nb.done) {
         na.step();
         nb.step();
@@ -90,15 +90,37 @@ template <bool Fma>
     b = {startB, nb.Z, nb.failure};
 }
 
+// Four chains: two start values on each of two cubics.
+template <bool Fma>
+[[gnu::always_inline]] inline void solveFour(const RunState& s1, const RunState& s2, double startA, double startB,
+                                             RootOutcome* out) {
+    Newton<Fma> n[4] = {{s1, startA}, {s1, startB}, {s2, startA}, {s2, startB}};
+    while (!n[0].done || !n[1].done || !n[2].done || !n[3].done) {
+        for (auto& chain : n) {
+            if (!chain.done) chain.step();
+        }
+    }
+    const double starts[4] = {startA, startB, startA, startB};
+    for (int k = 0; k < 4; ++k) out[k] = {starts[k], n[k].Z, n[k].failure};
+}
+
 // The cube's exact terms take two fused multiply-adds where the processor
 // has them; no other operation changes, so neither does any result.
 [[gnu::target("fma")]] RootOutcome solveOneFma(const RunState& s, double start) { return solveOne<true>(s, start); }
 RootOutcome solveOnePlain(const RunState& s, double start) { return solveOne<false>(s, start); }
-[[gnu::target("fma")]] void solveTwoFma(const RunState& s, double sa, double sb, RootOutcome& a, RootOutcome& b) {
-    solveTwo<true>(s, sa, sb, a, b);
+[[gnu::target("fma")]] void solveTwoFma(const RunState& s1, double sa, const RunState& s2, double sb,
+                                        RootOutcome& a, RootOutcome& b) {
+    solveTwo<true>(s1, sa, s2, sb, a, b);
 }
-void solveTwoPlain(const RunState& s, double sa, double sb, RootOutcome& a, RootOutcome& b) {
-    solveTwo<false>(s, sa, sb, a, b);
+void solveTwoPlain(const RunState& s1, double sa, const RunState& s2, double sb, RootOutcome& a, RootOutcome& b) {
+    solveTwo<false>(s1, sa, s2, sb, a, b);
+}
+[[gnu::target("fma")]] void solveFourFma(const RunState& s1, const RunState& s2, double sa, double sb,
+                                         RootOutcome* out) {
+    solveFour<true>(s1, s2, sa, sb, out);
+}
+void solveFourPlain(const RunState& s1, const RunState& s2, double sa, double sb, RootOutcome* out) {
+    solveFour<false>(s1, s2, sa, sb, out);
 }
 
 bool hasFma() {
@@ -122,9 +144,23 @@ double EqSolver::solver(RunState& state) {
 }
 
 void SolveBoth(const RunState& state, double startA, double startB, RootOutcome& a, RootOutcome& b) {
+    SolvePair(state, startA, state, startB, a, b);
+}
+
+void SolvePair(const RunState& first, double startA, const RunState& second, double startB, RootOutcome& a,
+               RootOutcome& b) {
     if (hasFma()) {
-        solveTwoFma(state, startA, startB, a, b);
+        solveTwoFma(first, startA, second, startB, a, b);
     } else {
-        solveTwoPlain(state, startA, startB, a, b);
+        solveTwoPlain(first, startA, second, startB, a, b);
+    }
+}
+
+void SolveBothTwice(const RunState& first, const RunState& second, double startA, double startB,
+                    RootOutcome* out) {
+    if (hasFma()) {
+        solveFourFma(first, second, startA, startB, out);
+    } else {
+        solveFourPlain(first, second, startA, startB, out);
     }
 }

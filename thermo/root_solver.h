@@ -29,6 +29,16 @@ struct RootOutcome {
 // as two calls of solver. Writes nothing in the run.
 void SolveBoth(const RunState& state, double startA, double startB, RootOutcome& a, RootOutcome& b);
 
+// The root from startA at the coefficients of `first` and the one from startB
+// at those of `second`, side by side.
+void SolvePair(const RunState& first, double startA, const RunState& second, double startB, RootOutcome& a,
+               RootOutcome& b);
+
+// SolveBoth for the coefficients of two runs at once: `out` receives the
+// roots of `first` from startA and startB, then those of `second`.
+void SolveBothTwice(const RunState& first, const RunState& second, double startA, double startB,
+                    RootOutcome* out);
+
 // Does to the run what the call of solver that gave `root` would have done
 // (Ztemp and a failure), and returns its Z.
 double RecordRoot(RunState& state, const RootOutcome& root);

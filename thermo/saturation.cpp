@@ -65,59 +65,120 @@ std::string satTemperatureFailure(double Pin, const std::string& what) {
 
 }  // namespace
 
-void SatPressure(const Substance& substance, RunState& state, double T, double tolerance) {
-    // alpha and a stay those of T for the whole search: find them once.
-    const double a = AttractionAt(substance, T).a;  // L^2 atm/mol^2
-    // phi is taken at the run's T, which every caller keeps equal to T.
-    const double aFug = state.T == T ? a : AttractionAt(substance, state.T).a;
-    double P = EosPressure(substance, T, substance.Vc, state.a);  // atm
-    if (P <= 0) {
-        P = 1;
-    }
-    state.P = P;
-    int Count = 0;
-    double SubtFug = 1;  // atm
-    while (SubtFug > tolerance) {
-        if (!std::isfinite(P)) {
-            FailRun(state, satPressureFailure(T, "found no finite start pressure"));
-            break;
+namespace {
+
+// The saturation-pressure iteration at one temperature, a pass at a time:
+// prepare() begins a pass, the caller finds the pass's two roots, finish()
+// ends it. Several of them can then share one root solve.
+class SatIteration {
+public:
+    SatIteration(const Substance& substance, RunState& state, double T, double tolerance)
+        : substance_(substance), state_(state), T_(T), tolerance_(tolerance),
+          // alpha and a stay those of T for the whole search: find them once.
+          a_(AttractionAt(substance, T).a),
+          // phi is taken at the run's T, which every caller keeps equal to T.
+          aFug_(state.T == T ? a_ : AttractionAt(substance, state.T).a) {
+        P_ = EosPressure(substance, T, substance.Vc, state.a);  // atm
+        if (P_ <= 0) {
+            P_ = 1;
         }
-        const double P0 = P;
-        SetCoefficientsWith(state, substance, T, P0, a);
+        state.P = P_;
+    }
 
-        // The two roots do not depend on each other: iterate them side by
-        // side, then take them in the order a pass uses them.
-        RootOutcome liquid, gas;
-        SolveBoth(state, EqSolver::LiquidStart, EqSolver::GasStart, liquid, gas);
+    bool active() const { return running_ && SubtFug_ > tolerance_; }
 
-        const double fugcoeffLiq = phaseFugcoeff(substance, state, liquid, state.Zliq, aFug);
+    // False when the pass cannot begin; the iteration is then over.
+    bool prepare() {
+        if (!std::isfinite(P_)) {
+            FailRun(state_, satPressureFailure(T_, "found no finite start pressure"));
+            running_ = false;
+            return false;
+        }
+        P0_ = P_;
+        SetCoefficientsWith(state_, substance_, T_, P0_, a_);
+        return true;
+    }
+
+    const RunState& state() const { return state_; }
+
+    // The two roots of the pass are taken in the order a pass uses them.
+    void finish(const RootOutcome& liquid, const RootOutcome& gas) {
+        const double fugcoeffLiq = phaseFugcoeff(substance_, state_, liquid, state_.Zliq, aFug_);
         if (std::isnan(fugcoeffLiq)) {
-            break;
+            running_ = false;
+            return;
         }
-        const double FugacityLiq = fugcoeffLiq * P0;
+        const double FugacityLiq = fugcoeffLiq * P0_;
 
-        const double fugcoeffGas = phaseFugcoeff(substance, state, gas, state.Zgas, aFug);
+        const double fugcoeffGas = phaseFugcoeff(substance_, state_, gas, state_.Zgas, aFug_);
         if (std::isnan(fugcoeffGas)) {
-            break;
+            running_ = false;
+            return;
         }
-        const double FugacityGas = fugcoeffGas * P0;
+        const double FugacityGas = fugcoeffGas * P0_;
 
-        const double next = P0 * 2 * fugcoeffLiq / (fugcoeffLiq + fugcoeffGas);
+        const double next = P0_ * 2 * fugcoeffLiq / (fugcoeffLiq + fugcoeffGas);
         if (!std::isfinite(next)) {
-            FailRun(state, satPressureFailure(T, "left the range of doubles"));
-            break;
+            FailRun(state_, satPressureFailure(T_, "left the range of doubles"));
+            running_ = false;
+            return;
         }
-        P = next;
-        state.P = P;
-        SubtFug = std::fabs(FugacityLiq - FugacityGas);
-        Count = Count + 1;
-        if (Count > PassCap) {
-            FailRun(state, satPressureFailure(T, "gave up after 1001 passes"));
-            break;
+        P_ = next;
+        state_.P = P_;
+        SubtFug_ = std::fabs(FugacityLiq - FugacityGas);
+        Count_ = Count_ + 1;
+        if (Count_ > PassCap) {
+            FailRun(state_, satPressureFailure(T_, "gave up after 1001 passes"));
+            running_ = false;
         }
     }
-    state.Vliq = state.Zliq * R * T / state.P;
-    state.Vgas = state.Zgas * R * T / state.P;
+
+    // Runs the remaining passes alone, then leaves the saturated volumes.
+    void complete() {
+        while (active() && prepare()) {
+            // The two roots do not depend on each other: iterate them side by side.
+            RootOutcome liquid, gas;
+            SolveBoth(state_, EqSolver::LiquidStart, EqSolver::GasStart, liquid, gas);
+            finish(liquid, gas);
+        }
+        state_.Vliq = state_.Zliq * R * T_ / state_.P;
+        state_.Vgas = state_.Zgas * R * T_ / state_.P;
+    }
+
+private:
+    const Substance& substance_;
+    RunState& state_;
+    const double T_;  // K
+    const double tolerance_;  // atm
+    const double a_, aFug_;  // L^2 atm/mol^2
+    double P_ = 0, P0_ = 0;  // atm
+    int Count_ = 0;
+    double SubtFug_ = 1;  // atm
+    bool running_ = true;
+};
+
+}  // namespace
+
+void SatPressure(const Substance& substance, RunState& state, double T, double tolerance) {
+    SatIteration(substance, state, T, tolerance).complete();
+}
+
+void SatPressureTwice(const Substance& substance, RunState& first, double T1, RunState& second, double T2,
+                      double tolerance) {
+    SatIteration one(substance, first, T1, tolerance);
+    SatIteration two(substance, second, T2, tolerance);
+    // While both run, their four roots of a pass share one solve.
+    while (one.active() && two.active()) {
+        const bool oneReady = one.prepare();
+        const bool twoReady = two.prepare();
+        if (!oneReady || !twoReady) break;
+        RootOutcome roots[4];
+        SolveBothTwice(one.state(), two.state(), EqSolver::LiquidStart, EqSolver::GasStart, roots);
+        one.finish(roots[0], roots[1]);
+        two.finish(roots[2], roots[3]);
+    }
+    one.complete();
+    two.complete();
 }
 
 void SatTemperature(const Substance& substance, RunState& state, double Pin) {

@@ -21,6 +21,11 @@ inline constexpr double SearchSatTolerance = 1e-5;
 // The run's T, Tr, al and a must be those of T.
 void SatPressure(const Substance& substance, RunState& state, double T, double tolerance);
 
+// SatPressure at two temperatures, each in its own run, computed side by side:
+// the same values as two calls.
+void SatPressureTwice(const Substance& substance, RunState& first, double T1, RunState& second, double T2,
+                      double tolerance);
+
 // Saturation temperature at Pin (atm) below Pc, left in Teq and T, with the
 // saturation pressure in P and the saturated volumes in Vliq and Vgas.
 void SatTemperature(const Substance& substance, RunState& state, double Pin);
