@@ -1,6 +1,7 @@
-// From RUN to the results window as the desktop program goes: the run, the
-// window with its chart, and the window shown and painted once. Counters give
-// each phase's seconds; the reference core's run stands beside the new one.
+// From RUN to the results window as the desktop program goes, for each data
+// type: the run, the window with its chart, and the window shown and painted
+// once. Counters give each phase's seconds; the reference core's run stands
+// beside the new one.
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -22,20 +23,40 @@ QApplication& app() {
     return instance;
 }
 
-// The T-P isochore of CO2 at 0.1 L/mol from 220 to 300 K, range(0) intervals:
-// a saturation search at every point and a chart to draw.
-RunInputs isochore(WholeNumber div) {
+// The run of data type range(1) with range(0) intervals:
+// V-P: methane at 150 K from 5 to 60 atm; V-T: ethane at 10 atm from 150 to
+// 350 K; T-P: CO2 at 0.1 L/mol from 220 to 300 K, a saturation search at every
+// point and a chart to draw.
+RunInputs runInputs(WholeNumber div, int type) {
     RunInputs in;
-    in.TypeSelect = TP;
-    in.Mname = "CO2";
-    in.outfile = "CO2(T-P)";
-    in.Tc = 304.2;  // K
-    in.Pc = 72.8;   // atm
-    in.w = 0.225;
-    in.Vin = 0.1;    // L/mol
-    in.Tinit = 220;  // K
-    in.Tfin = 300;   // K
+    in.TypeSelect = type;
     in.div = div;
+    if (type == VP) {
+        in.Mname = "methane";
+        in.Tc = 190.6;  // K
+        in.Pc = 45.4;   // atm
+        in.w = 0.011;
+        in.Tin = 150;   // K
+        in.Pinit = 5;   // atm
+        in.Pfin = 60;   // atm
+    } else if (type == VT) {
+        in.Mname = "ethane";
+        in.Tc = 305.3;   // K
+        in.Pc = 48.2;    // atm
+        in.w = 0.099;
+        in.Pin = 10;     // atm
+        in.Tinit = 150;  // K
+        in.Tfin = 350;   // K
+    } else {
+        in.Mname = "CO2";
+        in.Tc = 304.2;   // K
+        in.Pc = 72.8;    // atm
+        in.w = 0.225;
+        in.Vin = 0.1;    // L/mol
+        in.Tinit = 220;  // K
+        in.Tfin = 300;   // K
+    }
+    in.outfile = in.Mname + "(" + dataTypeLabel(type) + ")";
     return in;
 }
 
@@ -46,7 +67,7 @@ double since(std::chrono::steady_clock::time_point t) {
 template <class Run>
 void runToResults(benchmark::State& st, Run run) {
     app();
-    const RunInputs in = isochore(st.range(0));
+    const RunInputs in = runInputs(st.range(0), static_cast<int>(st.range(1)));
     double compute = 0, build = 0, shown = 0;
     for (auto _ : st) {
         std::ostringstream diagnostics;
@@ -75,7 +96,11 @@ void BM_RunToResults_reference(benchmark::State& st) {
 void BM_RunToResults(benchmark::State& st) {
     runToResults(st, [](const RunInputs& in, std::ostream& d) { return RunDiagram(in, d).state; });
 }
-BENCHMARK(BM_RunToResults_reference)->Arg(10000)->Arg(1000000)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_RunToResults)->Arg(10000)->Arg(1000000)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_RunToResults_reference)
+    ->Args({10000, TP})->Args({1000000, TP})->Args({1000000, VT})->Args({1000000, VP})
+    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_RunToResults)
+    ->Args({10000, TP})->Args({1000000, TP})->Args({1000000, VT})->Args({1000000, VP})
+    ->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
