@@ -16,9 +16,6 @@
 
 namespace {
 
-// Points of the dome, the spinodal and the loop.
-constexpr int OverlayPoints = 400;
-
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 void appendKey(std::string& out, std::string_view key) {
@@ -55,25 +52,12 @@ void appendObject(std::string& out, std::string_view key, std::initializer_list<
     out += '}';
 }
 
-// The dome stops where the saturated gas volume leaves the diagram's volumes.
-double largestVolume(int typeSelect, const RunState& state) {
-    double largest = std::numeric_limits<double>::infinity();  // L/mol
-    if (typeSelect == VP || typeSelect == VT) {
-        largest = -largest;
-        for (double V : state.Volume) {
-            if (std::isfinite(V) && V > largest) largest = V;
-        }
-        if (!std::isfinite(largest)) largest = std::numeric_limits<double>::infinity();
-    }
-    return largest;
-}
-
 }  // namespace
 
 std::string overlayJsonMembers(int typeSelect, const DiagramRun& run) {
     const Substance& substance = run.substance;
     const RunState& state = run.state;
-    const auto envelope = TracePhaseEnvelope(substance, OverlayPoints, largestVolume(typeSelect, state));
+    const auto envelope = TracePhaseEnvelope(substance, OverlayPoints, DiagramVolumeLimit(typeSelect, state));
     const PhaseEnvelope none{{NaN, NaN, NaN}, {}, {}, {}, {}, {}, {}, {}, {}};
     const PhaseEnvelope& env = envelope ? *envelope : none;
 
@@ -89,15 +73,7 @@ std::string overlayJsonMembers(int typeSelect, const DiagramRun& run) {
                                               {"Pgas", &env.spinodalPgas}});
     if (typeSelect == TP) {
         // The library's measured curve for a compound it knows, over the run's temperatures.
-        double lo = std::numeric_limits<double>::infinity();  // K
-        double hi = -lo;                                       // K
-        for (double T : state.Temperature) {
-            if (std::isfinite(T)) {
-                lo = std::min(lo, T);
-                hi = std::max(hi, T);
-            }
-        }
-        const auto curve = MeasuredVapourPressure(substance.Mname, lo, hi, OverlayPoints);
+        const auto curve = MeasuredVapourPressure(substance.Mname, state.Temperature, OverlayPoints);
         const std::vector<double> empty;
         appendObject<const std::vector<double>*>(out, "correlation",
                                                  {{"Temperature", curve ? &curve->Temperature : &empty},

@@ -232,6 +232,16 @@ std::optional<PhaseEnvelope> TracePhaseEnvelope(const Substance& substance, int 
     return envelope;
 }
 
+double DiagramVolumeLimit(int typeSelect, const RunState& state) {
+    const double none = std::numeric_limits<double>::infinity();
+    if (typeSelect != VP && typeSelect != VT) return none;
+    double largest = -none;  // L/mol
+    for (double V : state.Volume) {
+        if (std::isfinite(V)) largest = std::max(largest, V);
+    }
+    return std::isfinite(largest) ? largest : none;
+}
+
 std::optional<IsothermLoop> TraceIsothermLoop(const Substance& substance, const CriticalPoint& critical, double T,
                                               double Peq, double Vliq, double Vgas, int points) {
     if (!(T > 0 && T < critical.T)) return std::nullopt;
@@ -246,7 +256,7 @@ std::optional<IsothermLoop> TraceIsothermLoop(const Substance& substance, const 
     const double edges[] = {Vliq, sp->Vliq, sp->Vgas, Vgas};
     const double span = std::log(Vgas / Vliq);
     constexpr int LeastPerPart = 8;
-    IsothermLoop loop{{}, {}, 0, 0, NaN, NaN};
+    IsothermLoop loop{{}, {}, 0, 0, NaN, NaN, NaN};
     loop.Volume.push_back(Vliq);
     for (int part = 0; part < 3; ++part) {
         const double from = edges[part];
@@ -266,6 +276,7 @@ std::optional<IsothermLoop> TraceIsothermLoop(const Substance& substance, const 
     if (Peq > sp->Pliq && Peq < sp->Pgas) {
         const double Vmid = iso.volumeAt(Peq, sp->Vliq, sp->Vgas, 0.5 * (sp->Vliq + sp->Vgas), true);
         if (std::isfinite(Vmid)) {
+            loop.Vmid = Vmid;
             loop.above = EosWork(substance, T, Vmid, Vgas, iso.a) - Peq * (Vgas - Vmid);
             loop.below = Peq * (Vmid - Vliq) - EosWork(substance, T, Vliq, Vmid, iso.a);
         }

@@ -65,6 +65,13 @@ struct PhaseEnvelope {
 // Lowest temperature of the dome as a fraction of Tc.
 inline constexpr double DomeLowestTr = 0.4;
 
+// Points of the dome, the spinodal and the loop that a chart draws.
+inline constexpr int OverlayPoints = 400;
+
+// The largest finite volume (L/mol) of a V-P or V-T run's diagram, where its
+// dome stops; infinity for T-P or when there is none.
+double DiagramVolumeLimit(int typeSelect, const RunState& state);
+
 // About `points` temperatures from the larger of 0.4 Tc and the temperature at
 // which the saturated gas volume is Vmax (L/mol), closer together towards the
 // top, the last one the critical point. With Vmax at or below the critical
@@ -81,8 +88,11 @@ struct IsothermLoop {
     // unstable between them, metastable gas from the second.
     std::size_t liquidSpinodal;
     std::size_t gasSpinodal;
-    double above;  // L atm/mol, where the loop rises over Peq; NaN if it never crosses it
-    double below;  // L atm/mol, where it dips under Peq; NaN if it never crosses it
+    // Where the loop crosses Peq between the spinodal volumes, L/mol; NaN
+    // when Peq lies outside the spinodal pressures, and then so are the areas.
+    double Vmid;
+    double above;  // L atm/mol, between Vmid and Vgas, where the loop rises over Peq
+    double below;  // L atm/mol, between Vliq and Vmid, where it dips under Peq
 };
 
 // None unless Vliq < both spinodal volumes < Vgas at T.

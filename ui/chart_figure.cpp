@@ -341,6 +341,8 @@ void ChartFigure::addReadoutCurve(QCPCurve* curve, const QString& name) { readou
 
 void ChartFigure::readoutCurveChanged(QCPCurve* curve) { readout_->curveChanged(curve); }
 
+void ChartFigure::removeReadoutCurve(QCPCurve* curve) { readout_->removeCurve(curve); }
+
 void ChartFigure::resetView() {
     plot_->xAxis->setRange(home_[0], home_[1]);
     plot_->yAxis->setRange(home_[2], home_[3]);

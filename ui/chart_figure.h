@@ -54,6 +54,8 @@ public:
     // `name` tells it apart. After new points, call readoutCurveChanged.
     void addReadoutCurve(QCPCurve* curve, const QString& name);
     void readoutCurveChanged(QCPCurve* curve);
+    // Before the curve is taken off the plot.
+    void removeReadoutCurve(QCPCurve* curve);
     const ChartReadout& readout() const { return *readout_; }
 
 private:

@@ -21,6 +21,22 @@ QString valueText(double v) { return QString::fromStdString(fixedText(v, Decimal
 
 }  // namespace
 
+void styleChartBox(QCPItemText* box, QCustomPlot* plot) {
+    box->setClipToAxisRect(false);
+    box->position->setType(QCPItemPosition::ptAxisRectRatio);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(pointsToPixels(BoxFontPt) * 72.0 / plot->logicalDpiY());
+    box->setFont(font);
+    box->setColor(Qt::black);
+    box->setBrush(QBrush(QColor(255, 255, 255, 230)));
+    box->setPen(QPen(Qt::gray));
+    const int pad = static_cast<int>(std::lround(pointsToPixels(BoxPaddingPt)));
+    box->setPadding(QMargins(pad, pad, pad, pad));
+    box->setSelectable(false);
+}
+
+double chartBoxInset() { return pointsToPixels(BoxInsetPt); }
+
 ChartReadout::ChartReadout(QCustomPlot* plot, AxisQuantity x, AxisQuantity y)
     : QObject(plot), plot_(plot), x_(std::move(x)), y_(std::move(y)) {
     QCPLayer* overlay = plot_->layer(QStringLiteral("overlay"));
@@ -39,17 +55,7 @@ ChartReadout::ChartReadout(QCustomPlot* plot, AxisQuantity x, AxisQuantity y)
 
     box_ = new QCPItemText(plot_);
     box_->setLayer(overlay);
-    box_->setClipToAxisRect(false);
-    box_->position->setType(QCPItemPosition::ptAxisRectRatio);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(pointsToPixels(BoxFontPt) * 72.0 / plot_->logicalDpiY());
-    box_->setFont(font);
-    box_->setColor(Qt::black);
-    box_->setBrush(QBrush(QColor(255, 255, 255, 230)));
-    box_->setPen(QPen(Qt::gray));
-    const int pad = static_cast<int>(std::lround(pointsToPixels(BoxPaddingPt)));
-    box_->setPadding(QMargins(pad, pad, pad, pad));
-    box_->setSelectable(false);
+    styleChartBox(box_, plot_);
     box_->setVisible(false);
 
     plot_->setMouseTracking(true);
@@ -73,6 +79,12 @@ void ChartReadout::curveChanged(QCPCurve* curve) {
     for (Series& s : series_)
         if (s.curve == curve)
             s.index.reset();
+}
+
+void ChartReadout::removeCurve(QCPCurve* curve) {
+    std::erase_if(series_, [curve](const Series& s) { return s.curve == curve; });
+    if (isShown())
+        place(true);
 }
 
 bool ChartReadout::eventFilter(QObject* watched, QEvent* event) {
@@ -151,7 +163,7 @@ void ChartReadout::place(bool repaint) {
             text = nearest->name + QStringLiteral(":   ") + text;
         box_->setText(text);
         // Top right, unless the marked point sits under the box there.
-        const double inset = pointsToPixels(BoxInsetPt);
+        const double inset = chartBoxInset();
         const double ix = inset / rect->width(), iy = inset / rect->height();
         box_->position->setCoords(1.0 - ix, iy);
         box_->setPositionAlignment(Qt::AlignRight | Qt::AlignTop);

@@ -25,6 +25,13 @@ struct AxisQuantity {
     QString unit;    // "L/mol", "atm", "K"
 };
 
+// Gives a text item of the plot the readout box's look: 9 pt text on
+// translucent white in a grey frame, positioned in axis-rectangle ratios.
+void styleChartBox(QCPItemText* box, QCustomPlot* plot);
+
+// Distance from a box to the axis frame, px.
+double chartBoxInset();
+
 class ChartReadout : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +42,8 @@ public:
     // new points.
     void addCurve(QCPCurve* curve, const QString& name);
     void curveChanged(QCPCurve* curve);
+    // Forgets `curve`, before it is deleted.
+    void removeCurve(QCPCurve* curve);
 
     // Snaps to the point nearest to `pos` (widget pixels) and repaints the
     // overlay layer; outside the axis rectangle, hides.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chart_figure.h"
+#include "chart_overlays.h"
 #include "file_actions.h"
 #include "number_text.h"
 #include "window_style.h"
@@ -45,6 +46,7 @@ ResultsWindow::ResultsWindow(const RunInputs& inputs, const RunState& state, QWi
         canvas->setParent(this);
         canvas->move(50, 70);
         canvas->show();
+        new ChartOverlays(*fig_, inputs_, state_);  // the plot owns it
         addResultRows();
     } else {
         QLabel* error = addLabel(this, "Error_label", QStringLiteral("Error!!"), {310, 300}, 20,

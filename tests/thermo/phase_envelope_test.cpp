@@ -246,6 +246,9 @@ TEST(IsothermLoop, AreasAtTheRunsPressureAgreeWithinItsTolerance) {
             const double f = std::exp(lnPhi(s, T, run.P, run.Vgas)) * run.P;  // atm
             EXPECT_GT(loop->above, 0);
             EXPECT_GT(loop->below, 0);
+            EXPECT_GT(loop->Vmid, sp->Vliq);
+            EXPECT_LT(loop->Vmid, sp->Vgas);
+            EXPECT_NEAR(EosPressure(s, T, loop->Vmid, AttractionAt(s, T).a), run.P, 1e-9 * run.P);
             EXPECT_NEAR(loop->above, loop->below, R * T * DiagramSatTolerance / f);
 
             // At the exact saturation pressure they agree to rounding.
@@ -271,6 +274,7 @@ TEST(IsothermLoop, NoneWithoutATwoPhaseRange) {
     // A pressure the loop never crosses three times leaves the areas undefined.
     const auto loop = TraceIsothermLoop(s, cp, 150, 2 * cp.P, run.Vliq, run.Vgas, 50);
     ASSERT_TRUE(loop.has_value());
+    EXPECT_TRUE(std::isnan(loop->Vmid));
     EXPECT_TRUE(std::isnan(loop->above));
     EXPECT_TRUE(std::isnan(loop->below));
 }
