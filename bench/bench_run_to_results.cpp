@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From RUN to the results window as the desktop program goes, for each data
 // type: the run, the window with its chart, and the window shown and painted
 // once. Counters give each phase's seconds; the reference core's run stands

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Save Fig in every format, the on-screen render, the hover readout and the
 // build of the chart, and the CSV export, measured through the same calls
 // the results window makes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The three diagrams. Each fills its arrays and equilibrium values in the run

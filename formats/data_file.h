@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The exported data file of a run: UTF-8 with a byte-order mark, comma

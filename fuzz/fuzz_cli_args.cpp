@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any command line, as arguments separated by NUL bytes, run in-process with
 // both streams kept in memory. The program may refuse it; it must not crash.
 

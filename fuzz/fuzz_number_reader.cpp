@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text: the readers must not fail in any other way than saying no, and
 // every number they accept must survive being shown and read again.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any double, as its eight bytes: its texts read back as the very same bits.
 
 #include <bit>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs each fuzzing harness of build-sanitize/ (made by `scripts/test.sh
 # --sanitize`) for SECONDS (default 30); fails on the first crash, leak or hang.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up what is missing, builds, and runs every test.
 #   --sanitize   builds with Clang, AddressSanitizer and UndefinedBehaviorSanitizer
 #                under build-sanitize/ (with the fuzzing harnesses) and runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // x^3 with exactly the bits of std::pow(x, 3.0), at a fraction of its cost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Vapour-liquid equilibrium of the pure substance: fugacity coefficient,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A curve for charts of up to a million points: draws what a plain QCPCurve

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The chart of a run: a 6 x 5 inch figure, shown at 100 dots per inch and

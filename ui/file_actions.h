@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Save Fig and Export Data: a save-file dialog, then one file written whole.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built program on a virtual X screen with Qt's normal platform: a V-P run
 # typed and clicked with xdotool, the "Graph" window seen, QUIT, exit status 0.
 # Usage: smoke_test.sh path/to/barovane
