@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data_file.h"
 
+#include "huge_pages.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -8,6 +10,9 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 namespace {
 
@@ -78,24 +83,56 @@ void appendDataFile(std::string& out, std::string_view header,
     std::size_t rows = columns.empty() ? 0 : columns.front()->size();
     for (const auto* column : columns) rows = std::min(rows, column->size());
 
-    // One allocation, sized from a cheap upper bound, then written in place.
-    std::size_t bound = header.size() + 1;
-    for (const auto* column : columns)
-        for (std::size_t i = 0; i < rows; ++i) bound += widthBound((*column)[i]) + 1;
+    // Blocks of rows are written side by side, each from the start its
+    // bound gives it, then closed up in order: the same bytes as one pass.
+    constexpr std::size_t blockRows = 16384;  // rows per task, enough to pay for one
+    const std::size_t blocks = (rows + blockRows - 1) / blockRows;
+    std::vector<std::size_t> blockStart(blocks + 1, 0);  // bytes after the header line
+    const auto bounds = [&](const tbb::blocked_range<std::size_t>& range) {
+        for (std::size_t b = range.begin(); b != range.end(); ++b) {
+            std::size_t bound = 0;
+            for (std::size_t i = b * blockRows; i < std::min(rows, (b + 1) * blockRows); ++i)
+                for (const auto* column : columns) bound += widthBound((*column)[i]) + 1;
+            blockStart[b + 1] = bound;
+        }
+    };
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, blocks), bounds);
+    for (std::size_t b = 0; b < blocks; ++b) blockStart[b + 1] += blockStart[b];
+
     const std::size_t start = out.size();
+    const std::size_t bound = header.size() + 1 + blockStart[blocks];
+    if (out.capacity() < start + bound) {
+        out.reserve(start + bound);
+        adviseHugePages(out.data() + start, bound);
+    }
     out.resize(start + bound);
 
-    char* p = out.data() + start;
-    char* const limit = out.data() + out.size();
-    std::memcpy(p, header.data(), header.size());
-    p += header.size();
-    *p++ = '\n';
-    for (std::size_t i = 0; i < rows; ++i) {
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (c != 0) *p++ = ',';
-            p = writeFixed5(p, limit, (*columns[c])[i]);
+    char* const text = out.data() + start;
+    char* const limit = text + bound;
+    std::memcpy(text, header.data(), header.size());
+    text[header.size()] = '\n';
+    char* const body = text + header.size() + 1;
+    std::vector<std::size_t> blockEnd(blocks, 0);
+    const auto write = [&](const tbb::blocked_range<std::size_t>& range) {
+        for (std::size_t b = range.begin(); b != range.end(); ++b) {
+            char* p = body + blockStart[b];
+            for (std::size_t i = b * blockRows; i < std::min(rows, (b + 1) * blockRows); ++i) {
+                for (std::size_t c = 0; c < columns.size(); ++c) {
+                    if (c != 0) *p++ = ',';
+                    p = writeFixed5(p, limit, (*columns[c])[i]);
+                }
+                *p++ = '\n';
+            }
+            blockEnd[b] = static_cast<std::size_t>(p - body);
         }
-        *p++ = '\n';
+    };
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, blocks), write);
+
+    char* p = body;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const std::size_t length = blockEnd[b] - blockStart[b];
+        std::memmove(p, body + blockStart[b], length);  // never rightwards: a block is at most its bound
+        p += length;
     }
     out.resize(static_cast<std::size_t>(p - out.data()));
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "run_records.h"
 
+#include "huge_pages.h"
+
 #include <charconv>
 #include <utility>
 
@@ -15,11 +17,11 @@ const char* dataTypeLabel(int typeSelect) {
 
 RunState::RunState(WholeNumber div) {
     const std::size_t points = div < 0 ? 0 : static_cast<std::size_t>(div) + 1;
-    Volume.assign(points, 0.0);
-    Pressure.assign(points, 0.0);
-    Temperature.assign(points, 0.0);
-    Pressureeq.assign(points, 0.0);
-    Temperatureeq.assign(points, 0.0);
+    assignOnHugePages(Volume, points, 0.0);
+    assignOnHugePages(Pressure, points, 0.0);
+    assignOnHugePages(Temperature, points, 0.0);
+    assignOnHugePages(Pressureeq, points, 0.0);
+    assignOnHugePages(Temperatureeq, points, 0.0);
 }
 
 void FailRun(RunState& state, std::string description) {

@@ -109,12 +109,14 @@ TEST(DataFile, ValuesMatchCorrectlyRoundedFixedText)
         // Realistic magnitudes, where the fast path does all the work.
         values.push_back((random() & 1 ? -1 : 1) * std::pow(10.0, exponent(random)));
     }
+    // Widths from 7 to over 300 characters across many blocks of rows, after
+    // text already in the string.
     const std::array columns{&values};
-    std::string out;
+    std::string out = "x";
     appendDataFile(out, "", columns);
 
-    ASSERT_EQ(out.front(), '\n');
-    std::size_t pos = 1;
+    ASSERT_EQ(out.substr(0, 2), "x\n");
+    std::size_t pos = 2;
     char buffer[400];
     for (const double x : values) {
         const std::string expected(
