@@ -6,8 +6,10 @@
 // Each point works in a scratch record of its own and writes only its own
 // index of the arrays: the results do not depend on the number of threads.
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <vector>
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -37,32 +39,28 @@ std::size_t ForEachGridPoint(std::size_t n, std::size_t grain, RunProgress* prog
     return firstFailure.load();
 }
 
-// ForEachGridPoint with neighbouring points handed out two at a time to
-// pair(i, i + 1, work1, work2), which computes both as point would, side by
-// side; a point left over goes to point alone.
-template <class Point, class Pair>
-std::size_t ForEachGridPair(std::size_t n, std::size_t grain, RunProgress* progress, const Point& point,
-                            const Pair& pair) {
+// ForEachGridPoint with up to Size neighbouring points handed out at a time
+// to group(i, m, works), which computes points i to i + m - 1 as point would,
+// side by side, point i + k in *works[k].
+template <std::size_t Size, class Group>
+std::size_t ForEachGridGroup(std::size_t n, std::size_t grain, RunProgress* progress, const Group& group) {
     std::atomic<std::size_t> firstFailure{n};
-    const auto failedAt = [&](std::size_t i) {
-        std::size_t seen = firstFailure.load();
-        while (i < seen && !firstFailure.compare_exchange_weak(seen, i)) {
-        }
-    };
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, grain), [&](const tbb::blocked_range<std::size_t>& r) {
-        RunState work1(-1), work2(-1);
-        std::size_t i = r.begin();
-        for (; i + 1 < r.end(); i += 2) {
-            work1.ErrorFlag = 0;
-            work2.ErrorFlag = 0;
-            pair(i, i + 1, work1, work2);
-            if (work1.ErrorFlag != 0) failedAt(i);
-            if (work2.ErrorFlag != 0) failedAt(i + 1);
-        }
-        if (i < r.end()) {
-            work1.ErrorFlag = 0;
-            point(i, work1);
-            if (work1.ErrorFlag != 0) failedAt(i);
+        std::vector<RunState> scratch(Size, RunState(-1));
+        RunState* works[Size];
+        for (std::size_t k = 0; k < Size; ++k) works[k] = &scratch[k];
+        for (std::size_t i = r.begin(); i < r.end();) {
+            const std::size_t m = std::min(Size, r.end() - i);
+            for (std::size_t k = 0; k < m; ++k) works[k]->ErrorFlag = 0;
+            group(i, m, works);
+            for (std::size_t k = 0; k < m; ++k) {
+                if (works[k]->ErrorFlag == 0) continue;
+                std::size_t seen = firstFailure.load();
+                while (i + k < seen && !firstFailure.compare_exchange_weak(seen, i + k)) {
+                }
+                break;  // later points of the group cannot come first
+            }
+            i += m;
         }
         if (progress != nullptr) progress->done += r.size();
     });

@@ -46,19 +46,23 @@ void ComputeIsobar(const RunInputs& inputs, const Substance& substance, RunState
         work.Z = EqSolver::solver(work);
         Volume[i] = work.Z * R * work.T / P;
     };
-    // Two neighbours' roots are iterated side by side.
-    const auto pair = [&](std::size_t i, std::size_t j, RunState& work1, RunState& work2) {
-        prepare(i, work1);
-        prepare(j, work2);
-        RootOutcome first, second;
-        SolvePair(work1, work1.Ztemp, work2, work2.Ztemp, first, second);
-        work1.Z = RecordRoot(work1, first);
-        work2.Z = RecordRoot(work2, second);
-        Volume[i] = work1.Z * R * work1.T / P;
-        Volume[j] = work2.Z * R * work2.T / P;
+    // Neighbours' roots are iterated side by side.
+    const auto group = [&](std::size_t i, std::size_t m, RunState* const* works) {
+        double starts[MaxChains];
+        for (std::size_t k = 0; k < m; ++k) {
+            prepare(i + k, *works[k]);
+            starts[k] = works[k]->Ztemp;
+        }
+        RootOutcome roots[MaxChains];
+        SolveMany(works, starts, static_cast<int>(m), roots);
+        for (std::size_t k = 0; k < m; ++k) {
+            RunState& work = *works[k];
+            work.Z = RecordRoot(work, roots[k]);
+            Volume[i + k] = work.Z * R * work.T / P;
+        }
     };
     // A point is one root: tasks of a few thousand keep the scheduling cheap.
-    const std::size_t failed = ForEachGridPair(n, 4096, progress, point, pair);
+    const std::size_t failed = ForEachGridGroup<MaxChains>(n, 4096, progress, group);
     FailAtGridPoint(state, failed, n, point);
     // The working values end as those of the last point.
     if (n > 0) {

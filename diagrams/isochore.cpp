@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstddef>
-#include <utility>
 
 #include "diagrams.h"
 #include "grid_points.h"
@@ -34,28 +33,37 @@ void isochorePoint(const RunInputs& inputs, const Substance& substance, RunState
     }
 }
 
-// Points i and j as isochorePoint gives them; below Tc their saturation
-// searches run side by side.
-void isochorePair(const RunInputs& inputs, const Substance& substance, RunState& arrays, RunState& work1,
-                  RunState& work2, std::size_t i, std::size_t j) {
-    if (!(arrays.Temperature[i] < substance.Tc && arrays.Temperature[j] < substance.Tc)) {
-        isochorePoint(inputs, substance, arrays, work1, i);
-        isochorePoint(inputs, substance, arrays, work2, j);
-        return;
-    }
+// Points i to i + m - 1 as isochorePoint gives them; the saturation searches
+// of those below Tc run side by side.
+void isochoreGroup(const RunInputs& inputs, const Substance& substance, RunState& arrays, std::size_t i,
+                   std::size_t m, RunState* const* works) {
     const double Vin = inputs.Vin;  // L/mol
-    for (auto [k, work] : {std::pair<std::size_t, RunState*>{i, &work1}, {j, &work2}}) {
-        work->T = arrays.Temperature[k];
-        arrays.Temperatureeq[k] = work->T;
-        SetAttraction(*work, substance, work->T);
-        arrays.Pressure[k] = EosPressure(substance, work->T, Vin, work->a);
+    RunState* searching[MaxSatPressures];
+    double Ts[MaxSatPressures];  // K
+    std::size_t index[MaxSatPressures];
+    int count = 0;
+    for (std::size_t k = 0; k < m; ++k) {
+        RunState& work = *works[k];
+        if (!(arrays.Temperature[i + k] < substance.Tc)) {
+            isochorePoint(inputs, substance, arrays, work, i + k);
+            continue;
+        }
+        work.T = arrays.Temperature[i + k];
+        arrays.Temperatureeq[i + k] = work.T;
+        SetAttraction(work, substance, work.T);
+        arrays.Pressure[i + k] = EosPressure(substance, work.T, Vin, work.a);
+        searching[count] = &work;
+        Ts[count] = work.T;
+        index[count] = i + k;
+        ++count;
     }
-    SatPressureTwice(substance, work1, work1.T, work2, work2.T, DiagramSatTolerance);
-    for (auto [k, work] : {std::pair<std::size_t, RunState*>{i, &work1}, {j, &work2}}) {
-        work->Peq = work->P;
-        arrays.Pressureeq[k] = work->Peq;
-        if (Vin >= work->Vliq && Vin <= work->Vgas) {
-            arrays.Pressure[k] = work->Peq;
+    SatPressureMany(substance, searching, Ts, count, DiagramSatTolerance);
+    for (int c = 0; c < count; ++c) {
+        RunState& work = *searching[c];
+        work.Peq = work.P;
+        arrays.Pressureeq[index[c]] = work.Peq;
+        if (Vin >= work.Vliq && Vin <= work.Vgas) {
+            arrays.Pressure[index[c]] = work.Peq;
         }
     }
 }
@@ -67,11 +75,11 @@ void ComputeIsochore(const RunInputs& inputs, const Substance& substance, RunSta
     FillTemperatureGrid(inputs, state);
     const std::size_t n = state.Temperature.size();
     const auto point = [&](std::size_t i, RunState& work) { isochorePoint(inputs, substance, state, work, i); };
-    const auto pair = [&](std::size_t i, std::size_t j, RunState& work1, RunState& work2) {
-        isochorePair(inputs, substance, state, work1, work2, i, j);
+    const auto group = [&](std::size_t i, std::size_t m, RunState* const* works) {
+        isochoreGroup(inputs, substance, state, i, m, works);
     };
-    // Each point runs a whole saturation search: two points per task are not too fine.
-    const std::size_t failed = ForEachGridPair(n, 2, progress, point, pair);
+    // Each point runs a whole saturation search: one group per task is not too fine.
+    const std::size_t failed = ForEachGridGroup<MaxSatPressures>(n, MaxSatPressures, progress, group);
     FailAtGridPoint(state, failed, n, point);
 
     // The run's working values end as a point-by-point pass leaves them: those

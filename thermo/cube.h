@@ -5,11 +5,15 @@
 //
 // x x x is formed as p + c, p the rounded product and c its error to within
 // about 2^-52 of an ulp, from Dekker's error-free products, and rounded once.
-// The C library's pow is not always correctly rounded, but its error stays
-// below 0.54 ulp: wherever the exact cube lies within 0.4465 ulp of our
+// The C library's pow is not always correctly rounded, but its stated error
+// stays below 0.54 ulp: wherever the exact cube lies within 0.4465 ulp of our
 // rounded result, every other double is more than 0.55 ulp away, so pow must
-// return ours too. The rest (about one call in nine, and every input outside
-// the range where the error terms are exact) is left to pow itself.
+// return ours too. That bound is the sum of its exp's error (0.509 ulp) and a
+// log term that grows with |3 ln x| up to 1024 ln 2; for 2^-20 <= |x| <= 2^20,
+// where |3 ln x| < 42, the sum stays under 0.515 ulp, and ours is returned
+// wherever the exact cube lies within 0.48 ulp. The rest (about one call in
+// twenty-five there, and every input outside the range where the error terms
+// are exact) is left to pow itself.
 
 #include <cmath>
 
@@ -30,7 +34,11 @@ inline constexpr double ExactHigh = 0x1p+280;
 
 // Ziv's rounding test: r + d k rounds back to r only while |d| stays below
 // 0.5 / k of the spacing of the doubles at r.
-inline constexpr double Margin = 1.12;
+inline constexpr double Margin = 1.12;  // within 0.4465 ulp, against pow's 0.54
+inline constexpr double NarrowMargin = 0.5 / 0.48;  // within 0.48 ulp, against 0.515
+// Where the narrow margin holds: pow's log term is below 0.002 ulp here.
+inline constexpr double NarrowLow = 0x1p-20;
+inline constexpr double NarrowHigh = 0x1p+20;
 
 }  // namespace cube_detail
 
@@ -62,7 +70,8 @@ template <bool Fma>
     const double r = p + c;
     // x^3 - r: p - r is exact since r lies within two ulps of p.
     const double d = (p - r) + c;
-    if (r + d * Margin == r) {
+    const double k = ax >= NarrowLow && ax <= NarrowHigh ? NarrowMargin : Margin;
+    if (r + d * k == r) {
         return r;
     }
     return std::pow(x, 3.0);

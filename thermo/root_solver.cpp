@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include <immintrin.h>
+
 namespace {
 
 // Full width of the central-difference interval, dimensionless Z.
@@ -26,13 +28,14 @@ std::string rootSolverFailure(const RunState& s, const char* what) {
 // two of them can run side by side.
 template <bool Fma>
 struct Newton {
-    double c2, c1, c0;  // the cubic's coefficients
+    double c2 = 0, c1 = 0, c0 = 0;  // the cubic's coefficients
     double Z0 = 1;
-    double Z;
+    double Z = 0;
     int Count = 0;
     bool done = false;
     const char* failure = nullptr;
 
+    Newton() = default;
     Newton(const RunState& s, double start) : c2(s.Coeff2), c1(s.Coeff1), c0(s.Coeff0), Z(start) {}
 
     double cubic(double x) const { return CubeWith<Fma>(x) + c2 * (x * x) + c1 * x + c0; }
@@ -77,56 +80,168 @@ template <bool Fma>
     return {start, n.Z, n.failure};
 }
 
+// Several chains stepped in turn, so that the processor overlaps them.
 template <bool Fma>
-[[gnu::always_inline]] inline void solveTwo(const RunState& stateA, double startA, const RunState& stateB,
-                                            double startB, RootOutcome& a, RootOutcome& b) {
-    Newton<Fma> na(stateA, startA), nb(stateB, startB);
-    while (!na.done && !nb.done) {
-        na.step();
-        nb.step();
-    }
-    while (!na.done) na.step();
-    while (!nb.done) nb.step();
-    a = {startA, na.Z, na.failure};
-    b = {startB, nb.Z, nb.failure};
-}
-
-// Four chains: two start values on each of two cubics.
-template <bool Fma>
-[[gnu::always_inline]] inline void solveFour(const RunState& s1, const RunState& s2, double startA, double startB,
-                                             RootOutcome* out) {
-    Newton<Fma> n[4] = {{s1, startA}, {s1, startB}, {s2, startA}, {s2, startB}};
-    while (!n[0].done || !n[1].done || !n[2].done || !n[3].done) {
-        for (auto& chain : n) {
-            if (!chain.done) chain.step();
+[[gnu::always_inline]] inline void solveChains(const RunState* const* states, const double* starts, int count,
+                                               RootOutcome* out) {
+    Newton<Fma> n[MaxChains] = {};
+    for (int k = 0; k < count; ++k) n[k] = Newton<Fma>(*states[k], starts[k]);
+    for (bool any = true; any;) {
+        any = false;
+        for (int k = 0; k < count; ++k) {
+            if (!n[k].done) {
+                n[k].step();
+                any = true;
+            }
         }
     }
-    const double starts[4] = {startA, startB, startA, startB};
-    for (int k = 0; k < 4; ++k) out[k] = {starts[k], n[k].Z, n[k].failure};
+    for (int k = 0; k < count; ++k) out[k] = {starts[k], n[k].Z, n[k].failure};
 }
 
 // The cube's exact terms take two fused multiply-adds where the processor
 // has them; no other operation changes, so neither does any result.
 [[gnu::target("fma")]] RootOutcome solveOneFma(const RunState& s, double start) { return solveOne<true>(s, start); }
 RootOutcome solveOnePlain(const RunState& s, double start) { return solveOne<false>(s, start); }
-[[gnu::target("fma")]] void solveTwoFma(const RunState& s1, double sa, const RunState& s2, double sb,
-                                        RootOutcome& a, RootOutcome& b) {
-    solveTwo<true>(s1, sa, s2, sb, a, b);
+[[gnu::target("fma")]] void solveChainsFma(const RunState* const* states, const double* starts, int count,
+                                           RootOutcome* out) {
+    solveChains<true>(states, starts, count, out);
 }
-void solveTwoPlain(const RunState& s1, double sa, const RunState& s2, double sb, RootOutcome& a, RootOutcome& b) {
-    solveTwo<false>(s1, sa, s2, sb, a, b);
+void solveChainsPlain(const RunState* const* states, const double* starts, int count, RootOutcome* out) {
+    solveChains<false>(states, starts, count, out);
 }
-[[gnu::target("fma")]] void solveFourFma(const RunState& s1, const RunState& s2, double sa, double sb,
-                                         RootOutcome* out) {
-    solveFour<true>(s1, s2, sa, sb, out);
+
+// Chains in the four lanes of vector registers: lane by lane the operations
+// of Newton<true>, so the same doubles. A step is a long chain of dependent
+// operations, so several registers are stepped in turn for the processor to
+// overlap; chains that finish first idle in their lanes. pow, for the few
+// cubes near a rounding midpoint, and failures are taken lane by lane.
+[[gnu::target("avx2,fma")]] inline __m256d cubeLanes(__m256d x, int active) {
+    using namespace cube_detail;
+    const __m256d ax = _mm256_and_pd(x, _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF)));
+    const __m256d inRange = _mm256_and_pd(_mm256_cmp_pd(ax, _mm256_set1_pd(ExactLow), _CMP_GE_OQ),
+                                          _mm256_cmp_pd(ax, _mm256_set1_pd(ExactHigh), _CMP_LE_OQ));
+    const __m256d narrow = _mm256_and_pd(_mm256_cmp_pd(ax, _mm256_set1_pd(NarrowLow), _CMP_GE_OQ),
+                                         _mm256_cmp_pd(ax, _mm256_set1_pd(NarrowHigh), _CMP_LE_OQ));
+    const __m256d s = _mm256_mul_pd(x, x);
+    const __m256d p = _mm256_mul_pd(s, x);
+    const __m256d se = _mm256_fmsub_pd(x, x, s);
+    const __m256d e = _mm256_fmsub_pd(s, x, p);
+    const __m256d c = _mm256_add_pd(e, _mm256_mul_pd(se, x));
+    const __m256d r = _mm256_add_pd(p, c);
+    const __m256d d = _mm256_add_pd(_mm256_sub_pd(p, r), c);
+    const __m256d k = _mm256_blendv_pd(_mm256_set1_pd(Margin), _mm256_set1_pd(NarrowMargin), narrow);
+    const __m256d ok = _mm256_and_pd(_mm256_cmp_pd(_mm256_add_pd(r, _mm256_mul_pd(d, k)), r, _CMP_EQ_OQ), inRange);
+    const int redo = ~_mm256_movemask_pd(ok) & active;
+    if (__builtin_expect(redo == 0, 1)) return r;
+    alignas(32) double xs[4], rs[4];
+    _mm256_store_pd(xs, x);
+    _mm256_store_pd(rs, r);
+    for (int l = 0; l < 4; ++l) {
+        if (redo & (1 << l)) rs[l] = std::pow(xs[l], 3.0);
+    }
+    return _mm256_load_pd(rs);
 }
-void solveFourPlain(const RunState& s1, const RunState& s2, double sa, double sb, RootOutcome* out) {
-    solveFour<false>(s1, s2, sa, sb, out);
+
+[[gnu::target("avx2,fma")]] inline __m256d cubicLanes(__m256d x, int active, __m256d C2, __m256d C1, __m256d C0) {
+    return _mm256_add_pd(
+        _mm256_add_pd(_mm256_add_pd(cubeLanes(x, active), _mm256_mul_pd(C2, _mm256_mul_pd(x, x))),
+                      _mm256_mul_pd(C1, x)),
+        C0);
+}
+
+// All-ones in the lanes whose bit is set in `lanes`.
+[[gnu::target("avx2,fma")]] inline __m256d laneMask(int lanes) {
+    return _mm256_castsi256_pd(_mm256_set_epi64x(-((lanes >> 3) & 1), -((lanes >> 2) & 1),
+                                                 -((lanes >> 1) & 1), -(lanes & 1)));
+}
+
+// One register of four chains.
+struct LaneChains {
+    __m256d C2, C1, C0;  // the cubics' coefficients
+    __m256d Z, Z0;
+    int active;  // bit l: lane l still iterates
+    int count[4];
+    const char* failure[4];
+};
+
+[[gnu::target("avx2,fma")]] inline void stepLanes(LaneChains& c) {
+    const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d moving =
+        _mm256_cmp_pd(_mm256_and_pd(_mm256_sub_pd(c.Z0, c.Z), absMask), _mm256_set1_pd(Flag), _CMP_GT_OQ);
+    c.active &= _mm256_movemask_pd(moving);
+    if (c.active == 0) return;
+    const int active = c.active;
+    const __m256d Value0 = cubicLanes(c.Z, active, c.C2, c.C1, c.C0);
+    const __m256d Z0 = c.Z;
+    c.Z0 = Z0;
+    const __m256d Valuemax = cubicLanes(_mm256_add_pd(Z0, _mm256_set1_pd(Width / 2)), active, c.C2, c.C1, c.C0);
+    const __m256d Valuemin = cubicLanes(_mm256_sub_pd(Z0, _mm256_set1_pd(Width / 2)), active, c.C2, c.C1, c.C0);
+    const __m256d Slope = _mm256_div_pd(_mm256_sub_pd(Valuemax, Valuemin), _mm256_set1_pd(Width));
+    const __m256d next = _mm256_sub_pd(Z0, _mm256_div_pd(Value0, Slope));
+    // A lane whose slope is zero or not finite, or whose step leaves the
+    // doubles, keeps its iterate and stops; x - x is 0 only for finite x.
+    const int zeroSlope = _mm256_movemask_pd(_mm256_cmp_pd(Slope, zero, _CMP_EQ_OQ));
+    const int finiteSlope = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_sub_pd(Slope, Slope), zero, _CMP_EQ_OQ));
+    const int finiteNext = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_sub_pd(next, next), zero, _CMP_EQ_OQ));
+    const int stepped = active & ~zeroSlope & finiteSlope & finiteNext;
+    c.Z = _mm256_blendv_pd(Z0, next, laneMask(stepped));
+    for (int l = 0; l < 4; ++l) {
+        const int bit = 1 << l;
+        if (!(active & bit)) continue;
+        if (!(stepped & bit)) {
+            c.failure[l] = (zeroSlope & bit)      ? "found a zero slope"
+                           : !(finiteSlope & bit) ? "found no finite slope"
+                                                  : "left the range of doubles";
+            c.active &= ~bit;
+        } else if (++c.count[l] > StepCap) {
+            c.failure[l] = "gave up after 1001 steps";
+            c.active &= ~bit;
+        }
+    }
+}
+
+template <int Registers>
+[[gnu::target("avx2,fma")]] void solveLanes(const RunState* const* states, const double* starts, int count,
+                                            RootOutcome* out) {
+    LaneChains c[Registers];
+    for (int v = 0; v < Registers; ++v) {
+        alignas(32) double c2[4] = {}, c1[4] = {}, c0[4] = {}, z[4] = {};
+        int lanes = 0;
+        for (int l = 0; l < 4 && 4 * v + l < count; ++l) {
+            const RunState& s = *states[4 * v + l];
+            c2[l] = s.Coeff2;
+            c1[l] = s.Coeff1;
+            c0[l] = s.Coeff0;
+            z[l] = starts[4 * v + l];
+            lanes |= 1 << l;
+        }
+        c[v] = {_mm256_load_pd(c2), _mm256_load_pd(c1), _mm256_load_pd(c0), _mm256_load_pd(z),
+                _mm256_set1_pd(1), lanes, {}, {}};
+    }
+    for (;;) {
+        int any = 0;
+        for (int v = 0; v < Registers; ++v) {
+            if (c[v].active != 0) stepLanes(c[v]);
+            any |= c[v].active;
+        }
+        if (any == 0) break;
+    }
+    for (int v = 0; v < Registers; ++v) {
+        alignas(32) double z[4];
+        _mm256_store_pd(z, c[v].Z);
+        for (int l = 0; l < 4 && 4 * v + l < count; ++l) out[4 * v + l] = {starts[4 * v + l], z[l], c[v].failure[l]};
+    }
 }
 
 bool hasFma() {
     static const bool fma = (__builtin_cpu_init(), __builtin_cpu_supports("fma"));
     return fma;
+}
+
+bool hasLanes() {
+    static const bool lanes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"));
+    return lanes;
 }
 
 }  // namespace
@@ -144,24 +259,51 @@ double EqSolver::solver(RunState& state) {
     return RecordRoot(state, root);
 }
 
+bool ChainPathAvailable(ChainPath path) {
+    switch (path) {
+    case ChainPath::Plain: return true;
+    case ChainPath::Fma: return hasFma();
+    case ChainPath::Lanes: return hasLanes();
+    }
+    return false;
+}
+
+void SolveManyOn(ChainPath path, const RunState* const* states, const double* starts, int count,
+                 RootOutcome* out) {
+    if (count <= 0 || !ChainPathAvailable(path)) return;
+    if (count > MaxChains) {
+        SolveManyOn(path, states, starts, MaxChains, out);
+        SolveManyOn(path, states + MaxChains, starts + MaxChains, count - MaxChains, out + MaxChains);
+        return;
+    }
+    switch (path) {
+    case ChainPath::Plain: solveChainsPlain(states, starts, count, out); return;
+    case ChainPath::Fma: solveChainsFma(states, starts, count, out); return;
+    case ChainPath::Lanes:
+        switch ((count + 3) / 4) {
+        case 1: solveLanes<1>(states, starts, count, out); return;
+        case 2: solveLanes<2>(states, starts, count, out); return;
+        case 3: solveLanes<3>(states, starts, count, out); return;
+        default: solveLanes<4>(states, starts, count, out); return;
+        }
+    }
+}
+
+void SolveMany(const RunState* const* states, const double* starts, int count, RootOutcome* out) {
+    SolveManyOn(hasLanes() ? ChainPath::Lanes : hasFma() ? ChainPath::Fma : ChainPath::Plain, states, starts,
+                count, out);
+}
+
 void SolveBoth(const RunState& state, double startA, double startB, RootOutcome& a, RootOutcome& b) {
     SolvePair(state, startA, state, startB, a, b);
 }
 
 void SolvePair(const RunState& first, double startA, const RunState& second, double startB, RootOutcome& a,
                RootOutcome& b) {
-    if (hasFma()) {
-        solveTwoFma(first, startA, second, startB, a, b);
-    } else {
-        solveTwoPlain(first, startA, second, startB, a, b);
-    }
-}
-
-void SolveBothTwice(const RunState& first, const RunState& second, double startA, double startB,
-                    RootOutcome* out) {
-    if (hasFma()) {
-        solveFourFma(first, second, startA, startB, out);
-    } else {
-        solveFourPlain(first, second, startA, startB, out);
-    }
+    const RunState* states[2] = {&first, &second};
+    const double starts[2] = {startA, startB};
+    RootOutcome out[2];
+    SolveMany(states, starts, 2, out);
+    a = out[0];
+    b = out[1];
 }

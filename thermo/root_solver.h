@@ -35,10 +35,20 @@ void SolveBoth(const RunState& state, double startA, double startB, RootOutcome&
 void SolvePair(const RunState& first, double startA, const RunState& second, double startB, RootOutcome& a,
                RootOutcome& b);
 
-// SolveBoth for the coefficients of two runs at once: `out` receives the
-// roots of `first` from startA and startB, then those of `second`.
-void SolveBothTwice(const RunState& first, const RunState& second, double startA, double startB,
-                    RootOutcome* out);
+// Most chains SolveMany takes at once.
+inline constexpr int MaxChains = 16;
+
+// count roots side by side, MaxChains at a time: out[k] from starts[k] at the
+// coefficients of *states[k], the same values as a call of solver each.
+void SolveMany(const RunState* const* states, const double* starts, int count, RootOutcome* out);
+
+// The ways SolveMany can go, fastest last; it takes the fastest the
+// processor has. They give the same bits.
+enum class ChainPath { Plain, Fma, Lanes };
+bool ChainPathAvailable(ChainPath path);
+// SolveMany along `path`; nothing when the processor lacks it.
+void SolveManyOn(ChainPath path, const RunState* const* states, const double* starts, int count,
+                 RootOutcome* out);
 
 // Does to the run what the call of solver that gave `root` would have done
 // (Ztemp and a failure), and returns its Z.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "peng_robinson.h"
@@ -164,22 +165,38 @@ void SatPressure(const Substance& substance, RunState& state, double T, double t
     SatIteration(substance, state, T, tolerance).complete();
 }
 
-void SatPressureTwice(const Substance& substance, RunState& first, double T1, RunState& second, double T2,
-                      double tolerance) {
-    SatIteration one(substance, first, T1, tolerance);
-    SatIteration two(substance, second, T2, tolerance);
-    // While both run, their four roots of a pass share one solve.
-    while (one.active() && two.active()) {
-        const bool oneReady = one.prepare();
-        const bool twoReady = two.prepare();
-        if (!oneReady || !twoReady) break;
-        RootOutcome roots[4];
-        SolveBothTwice(one.state(), two.state(), EqSolver::LiquidStart, EqSolver::GasStart, roots);
-        one.finish(roots[0], roots[1]);
-        two.finish(roots[2], roots[3]);
+void SatPressureMany(const Substance& substance, RunState* const* states, const double* Ts, int count,
+                     double tolerance) {
+    std::optional<SatIteration> searches[MaxSatPressures];
+    for (int k = 0; k < count; ++k) searches[k].emplace(substance, *states[k], Ts[k], tolerance);
+    // Each pass, the two roots of every search still running share one solve:
+    // the liquid roots first, then the gas roots, which take more steps, so
+    // that chains of like length run together.
+    for (;;) {
+        const RunState* liquid[MaxSatPressures];
+        int owner[MaxSatPressures];
+        int running = 0;
+        for (int k = 0; k < count; ++k) {
+            if (searches[k]->active() && searches[k]->prepare()) {
+                owner[running] = k;
+                liquid[running] = &searches[k]->state();
+                ++running;
+            }
+        }
+        if (running == 0) break;
+        const RunState* chains[MaxChains];
+        double starts[MaxChains];
+        for (int r = 0; r < running; ++r) {
+            chains[r] = liquid[r];
+            starts[r] = EqSolver::LiquidStart;
+            chains[running + r] = liquid[r];
+            starts[running + r] = EqSolver::GasStart;
+        }
+        RootOutcome roots[MaxChains];
+        SolveMany(chains, starts, 2 * running, roots);
+        for (int r = 0; r < running; ++r) searches[owner[r]]->finish(roots[r], roots[running + r]);
     }
-    one.complete();
-    two.complete();
+    for (int k = 0; k < count; ++k) searches[k]->complete();
 }
 
 void SatTemperature(const Substance& substance, RunState& state, double Pin) {

@@ -4,6 +4,7 @@
 // Vapour-liquid equilibrium of the pure substance: fugacity coefficient,
 // saturation pressure at a temperature, saturation temperature at a pressure.
 
+#include "root_solver.h"
 #include "run_records.h"
 
 class Fugcoeff {
@@ -22,10 +23,14 @@ inline constexpr double SearchSatTolerance = 1e-5;
 // The run's T, Tr, al and a must be those of T.
 void SatPressure(const Substance& substance, RunState& state, double T, double tolerance);
 
-// SatPressure at two temperatures, each in its own run, computed side by side:
-// the same values as two calls.
-void SatPressureTwice(const Substance& substance, RunState& first, double T1, RunState& second, double T2,
-                      double tolerance);
+// Most temperatures SatPressureMany takes at once.
+inline constexpr int MaxSatPressures = 8;
+static_assert(2 * MaxSatPressures <= MaxChains, "a pass solves two roots per temperature");
+
+// SatPressure at count (at most MaxSatPressures) temperatures Ts[k], each in
+// its own run *states[k], computed side by side: the same values as a call each.
+void SatPressureMany(const Substance& substance, RunState* const* states, const double* Ts, int count,
+                     double tolerance);
 
 // Saturation temperature at Pin (atm) below Pc, left in Teq and T, with the
 // saturation pressure in P and the saturated volumes in Vliq and Vgas.

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
 
 #include "root_solver.h"
 
@@ -102,6 +107,69 @@ TEST(RootSolver, DegenerateSlopesEndWithErrorFlagAndAFiniteValue) {
         const double Z = solveFrom(state, c.start);
         EXPECT_EQ(state.ErrorFlag, 1);
         EXPECT_TRUE(std::isfinite(Z));
+    }
+}
+
+// Every way of iterating chains side by side gives, chain for chain, the
+// bits and the failure of a lone call of the solver: cubics with three roots
+// and with one, near-triple roots, starts on either side, degenerate slopes
+// and the step cap, in groups of every size up to two batches.
+TEST(RootSolver, ChainsSideBySideGiveTheLoneSolversBits) {
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> unit(0, 1), logStart(-5, 4);
+    std::vector<RunState> states;
+    std::vector<double> starts;
+    const double fixedStarts[] = {EqSolver::LiquidStart, EqSolver::GasStart, 1e20, 1e103, 0, 1, 1 + 2e-6};
+    for (int k = 0; k < 600; ++k) {
+        RunState s(-1);
+        switch (k % 4) {
+        case 0: {  // three roots, as below the critical point
+            const double r1 = 0.001 + 0.2 * unit(rng), r2 = r1 + 0.5 * unit(rng), r3 = r2 + 2 * unit(rng);
+            s = withRoots(r1, r2, r3);
+            break;
+        }
+        case 1: {  // one real root
+            s.Coeff2 = -unit(rng);
+            s.Coeff1 = 1 + unit(rng);
+            s.Coeff0 = -0.5 * unit(rng);
+            break;
+        }
+        case 2: {  // roots crowding together, as near the critical point
+            const double r = 0.3 + 0.01 * unit(rng), gap = std::ldexp(unit(rng), -int(20 * unit(rng)));
+            s = withRoots(r - gap, r, r + gap);
+            break;
+        }
+        default:  // the cycle that meets the step cap
+            s.Coeff1 = -2;
+            s.Coeff0 = 2;
+        }
+        states.push_back(s);
+        starts.push_back(k % 4 == 3 ? 0.0 : k % 3 == 0 ? fixedStarts[k / 3 % 7] : std::pow(10.0, logStart(rng)));
+    }
+    std::vector<RootOutcome> lone(states.size());
+    for (std::size_t k = 0; k < states.size(); ++k) {
+        RunState s = states[k];
+        s.Ztemp = starts[k];
+        lone[k] = {starts[k], EqSolver::solver(s), s.ErrorFlag ? "failed" : nullptr};
+    }
+    for (ChainPath path : {ChainPath::Plain, ChainPath::Fma, ChainPath::Lanes}) {
+        if (!ChainPathAvailable(path)) continue;
+        for (int size = 1; size <= 2 * MaxChains; ++size) {
+            SCOPED_TRACE(testing::Message() << "path " << int(path) << ", " << size << " chains");
+            for (std::size_t first = 0; first + size <= states.size(); first += size) {
+                std::vector<const RunState*> group;
+                for (int k = 0; k < size; ++k) group.push_back(&states[first + k]);
+                std::vector<RootOutcome> out(size);
+                SolveManyOn(path, group.data(), starts.data() + first, size, out.data());
+                for (int k = 0; k < size; ++k) {
+                    const RootOutcome& want = lone[first + k];
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(out[k].Z), std::bit_cast<std::uint64_t>(want.Z))
+                        << "chain " << first + k;
+                    ASSERT_EQ(out[k].failure != nullptr, want.failure != nullptr) << "chain " << first + k;
+                    ASSERT_EQ(out[k].start, want.start);
+                }
+            }
+        }
     }
 }
 
