@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart_curve.h"
 
+#include "huge_pages.h"
+
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -190,6 +192,7 @@ void setSeriesData(QCPCurve* curve, const std::vector<double>& x, const std::vec
     const std::size_t n = x.size() < y.size() ? x.size() : y.size();
     QVector<QCPCurveData> data;
     data.reserve(static_cast<qsizetype>(n));
+    adviseHugePages(data.data(), n * sizeof(QCPCurveData));
     for (std::size_t i = 0; i < n; ++i)
         data.append(QCPCurveData(static_cast<double>(i), x[i], y[i]));
     // Keys are the indices, already in order.
