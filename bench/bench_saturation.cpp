@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "peng_robinson.h"
 #include "reference_peng_robinson.h"
 #include "reference_saturation.h"
@@ -29,6 +31,43 @@ void BM_SatPressure_reference(benchmark::State& b) { satPressure(b, reference_co
 void BM_SatPressure(benchmark::State& b) { satPressure(b, SatPressure); }
 BENCHMARK(BM_SatPressure_reference)->Arg(60)->Arg(90)->Arg(99)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SatPressure)->Arg(60)->Arg(90)->Arg(99)->Unit(benchmark::kMicrosecond);
+
+// Eight searches at neighbouring temperatures near T/Tc = range(0) / 100, as
+// a T-P task meets them: one after another in the reference core, side by
+// side now. Time per search.
+void BM_SatPressureEight_reference(benchmark::State& bench) {
+    const Substance s = methane();
+    RunState state(0);
+    for (auto _ : bench) {
+        for (int k = 0; k < 8; ++k) {
+            const double T = s.Tc * (static_cast<double>(bench.range(0)) + 0.01 * k) / 100;  // K
+            state.T = T;
+            reference_core::SetAttraction(state, s, T);
+            reference_core::SatPressure(s, state, T, DiagramSatTolerance);
+            benchmark::DoNotOptimize(state.P);
+        }
+    }
+    bench.SetItemsProcessed(bench.iterations() * 8);
+}
+void BM_SatPressureEight(benchmark::State& bench) {
+    const Substance s = methane();
+    std::vector<RunState> states(8, RunState(0));
+    RunState* pointers[8];
+    double Ts[8];  // K
+    for (int k = 0; k < 8; ++k) pointers[k] = &states[k];
+    for (auto _ : bench) {
+        for (int k = 0; k < 8; ++k) {
+            Ts[k] = s.Tc * (static_cast<double>(bench.range(0)) + 0.01 * k) / 100;
+            states[k].T = Ts[k];
+            SetAttraction(states[k], s, Ts[k]);
+        }
+        SatPressureMany(s, pointers, Ts, 8, DiagramSatTolerance);
+        benchmark::DoNotOptimize(states[7].P);
+    }
+    bench.SetItemsProcessed(bench.iterations() * 8);
+}
+BENCHMARK(BM_SatPressureEight_reference)->Arg(60)->Arg(90)->Arg(99)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SatPressureEight)->Arg(60)->Arg(90)->Arg(99)->Unit(benchmark::kMicrosecond);
 
 using SatTemperatureFn = void (*)(const Substance&, RunState&, double);
 

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <string>
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#define BAROVANE_LANES 1
+#endif
 
 namespace {
 
@@ -110,6 +113,7 @@ void solveChainsPlain(const RunState* const* states, const double* starts, int c
     solveChains<false>(states, starts, count, out);
 }
 
+#ifdef BAROVANE_LANES
 // Chains in the four lanes of vector registers: lane by lane the operations
 // of Newton<true>, so the same doubles. A step is a long chain of dependent
 // operations, so several registers are stepped in turn for the processor to
@@ -234,14 +238,20 @@ template <int Registers>
     }
 }
 
+#endif
+
 bool hasFma() {
     static const bool fma = (__builtin_cpu_init(), __builtin_cpu_supports("fma"));
     return fma;
 }
 
 bool hasLanes() {
+#ifdef BAROVANE_LANES
     static const bool lanes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"));
     return lanes;
+#else
+    return false;
+#endif
 }
 
 }  // namespace
@@ -280,12 +290,15 @@ void SolveManyOn(ChainPath path, const RunState* const* states, const double* st
     case ChainPath::Plain: solveChainsPlain(states, starts, count, out); return;
     case ChainPath::Fma: solveChainsFma(states, starts, count, out); return;
     case ChainPath::Lanes:
+#ifdef BAROVANE_LANES
         switch ((count + 3) / 4) {
         case 1: solveLanes<1>(states, starts, count, out); return;
         case 2: solveLanes<2>(states, starts, count, out); return;
         case 3: solveLanes<3>(states, starts, count, out); return;
         default: solveLanes<4>(states, starts, count, out); return;
         }
+#endif
+        return;
     }
 }
 

@@ -75,4 +75,28 @@ TEST(Cube, MillionsOfInputsGivePowsBits) {
     }
 }
 
+// Where pow's error is smallest the cube is trusted up to 0.48 ulp from its
+// rounded value, against 0.4465 elsewhere: a million inputs whose exact cube
+// lies in that band, both signs, at the ends of the range and in the middle.
+TEST(Cube, NarrowBandNearAMidpointGivesPowsBits) {
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> logNarrow(-20, 20);
+    long found = 0, wrong = 0;
+    double first = 0;
+    while (found < 1'000'000) {
+        const double e = logNarrow(rng);
+        // A third of the draws crowd the edges of the narrow range.
+        const double x = std::exp2(found % 3 == 0 ? std::copysign(20 - std::fabs(e) / 1e4, e) : e);
+        const double s = x * x, p = s * x;
+        const double c = std::fma(s, x, -p) + std::fma(x, x, -s) * x;
+        const double r = p + c, d = (p - r) + c;  // x^3 - r
+        const double ulp = std::nextafter(std::fabs(r), HUGE_VAL) - std::fabs(r);
+        if (!(std::fabs(d) > 0.44 * ulp && std::fabs(d) < 0.48 * ulp)) continue;
+        ++found;
+        const double signedX = (rng() & 1) ? -x : x;
+        if (!samePow(signedX) && wrong++ == 0) first = signedX;
+    }
+    EXPECT_EQ(wrong, 0) << "first at " << std::hexfloat << first;
+}
+
 }  // namespace
