@@ -327,7 +327,12 @@ ChartFigure::ChartFigure(int typeSelect, const RunState& state) : plot_(new QCus
     plot_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(plot_, &QWidget::customContextMenuRequested, menu_,
                      [this](const QPoint& pos) { menu_->popup(plot_->mapToGlobal(pos)); });
+    // This replot lays out the axes and their labels before the window first
+    // shows, which then replots in full; a million points need not be drawn
+    // twice.
+    for (int i = 0; i < plot_->plottableCount(); ++i) plot_->plottable(i)->setVisible(false);
     plot_->replot();
+    for (int i = 0; i < plot_->plottableCount(); ++i) plot_->plottable(i)->setVisible(true);
 }
 
 ChartFigure::~ChartFigure() {
