@@ -4,12 +4,16 @@
 #include <csignal>
 #include <iostream>
 
+#include "huge_pages.h"
 #include "retry_loop.h"
 
 int main(int argc, char** argv) {
     // A file-size limit then fails a save with a reason on stderr, instead of
     // killing the program with its windows.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A million-point chart allocates and frees blocks of megabytes at every
+    // replot: keep them, on huge pages, instead of faulting them in each time.
+    keepLargeBlocksOnHugePages();
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(BAROVANE_VERSION));
     // Lets the desktop match our windows to the installed menu entry and its icon.

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <sstream>
 
+#include "huge_pages.h"
 #include "reference_run_driver.h"
 #include "results_window.h"
 #include "run_driver.h"
@@ -20,6 +21,8 @@ QApplication& app() {
     static char name[] = "bench_run_to_results";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the desktop program starts.
+    [[maybe_unused]] static const bool heap = (keepLargeBlocksOnHugePages(), true);
     static QApplication instance(argc, argv);
     return instance;
 }

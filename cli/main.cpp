@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include "cli_core.h"
+#include "huge_pages.h"
 
 int main(int argc, char** argv) {
     // A file-size limit then fails the write with an error we report, instead of killing us.
     std::signal(SIGXFSZ, SIG_IGN);
     std::ios::sync_with_stdio(false);
+    keepLargeBlocksOnHugePages();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     return runCli(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }
