@@ -34,6 +34,12 @@ std::size_t widthBound(double x)
     return 1 + intDigits + 1 + decimals;
 }
 
+// "00" to "99", two characters each.
+constexpr char digitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Writes x as C's "%.5f" does (round to nearest, ties to even on the exact
 // binary value) and returns the new end. to_chars with a precision is exact
 // but slow; for |x| < 2^46 the scaled value m * 10^5 / 2^shift is rounded in
@@ -66,12 +72,21 @@ char* writeFixed5(char* p, char* limit, double x)
         if (rest > half || (rest == half && (n & 1) != 0)) ++n;
     }
     if (bits >> 63) *p++ = '-';
-    p = std::to_chars(p, limit, n / scale).ptr;
+    const std::uint64_t whole = n / scale;
+    if (whole < 10) {
+        *p++ = static_cast<char>('0' + whole);
+    } else if (whole < 100) {
+        std::memcpy(p, digitPairs + 2 * whole, 2);
+        p += 2;
+    } else {
+        p = std::to_chars(p, limit, whole).ptr;
+    }
     *p++ = '.';
-    // Adding 10^5 keeps the leading zeros of the fraction.
-    char fraction[8];
-    std::to_chars(fraction, fraction + sizeof fraction, n % scale + scale);
-    std::memcpy(p, fraction + 1, decimals);
+    const auto fraction = static_cast<unsigned>(n % scale);
+    const unsigned high = fraction / 1000, low = fraction % 1000;  // digits 1-2, then 3-5
+    std::memcpy(p, digitPairs + 2 * high, 2);
+    p[2] = static_cast<char>('0' + low / 100);
+    std::memcpy(p + 3, digitPairs + 2 * (low % 100), 2);
     return p + decimals;
 }
 
