@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstddef>
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include "diagrams.h"
 #include "peng_robinson.h"
 #include "root_solver.h"
@@ -42,20 +45,27 @@ void ComputeIsotherm(const RunInputs& inputs, const Substance& substance, RunSta
     auto& Pressure = state.Pressure;
     const std::size_t n = Volume.size();
     const double step = (Vfin - Vinit) / static_cast<double>(inputs.div);  // L/mol
-    for (std::size_t i = 0; i < n; ++i) {
-        Volume[i] = Vinit + step * static_cast<double>(i);
-        Pressure[i] = EosPressure(substance, T, Volume[i], state.a);
-    }
-
+    const double a = state.a;  // L^2 atm/mol^2
     const double Vliq = state.Vliq;
     const double Vgas = state.Vgas;
-    // Inside the two-phase band the curve is the line at Peq: every band point
-    // goes to the saturated liquid ...
-    for (std::size_t i = 0; i < n; ++i) {
-        if (Vliq <= Volume[i] && Volume[i] < Vgas) {
-            Pressure[i] = Peq;
-            Volume[i] = Vliq;
+    // Each point on its own; inside the two-phase band the curve is the line
+    // at Peq: every band point goes to the saturated liquid ...
+    const auto points = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            Volume[i] = Vinit + step * static_cast<double>(i);
+            Pressure[i] = EosPressure(substance, T, Volume[i], a);
+            if (Vliq <= Volume[i] && Volume[i] < Vgas) {
+                Pressure[i] = Peq;
+                Volume[i] = Vliq;
+            }
         }
+    };
+    constexpr std::size_t Block = 65536;  // points per task; fewer are not worth a thread
+    if (n <= Block) {
+        points(0, n);
+    } else {
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, Block),
+                          [&](const tbb::blocked_range<std::size_t>& r) { points(r.begin(), r.end()); });
     }
     // ... and the band point next to the gas branch to the saturated gas, which
     // closes the line: the last one on a grid of rising or equal volumes, the

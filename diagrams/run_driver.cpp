@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "run_driver.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -69,6 +72,23 @@ DiagramRun refused(const RunInputs& inputs, WholeNumber div, const std::string& 
     return run;
 }
 
+// The start of the first block of values that holds one that is not finite,
+// or the size: the exponent bits alone tell, in a loop the compiler vectorises.
+std::size_t firstNonFinite(const std::vector<double>& values) {
+    constexpr std::size_t Block = 1024;  // values checked together
+    constexpr std::uint64_t Exponent = 0x7FF0000000000000;  // all ones: inf or NaN
+    const std::size_t n = values.size();
+    for (std::size_t start = 0; start < n; start += Block) {
+        const std::size_t end = std::min(n, start + Block);
+        std::uint64_t bad = 0;
+        for (std::size_t i = start; i < end; ++i) {
+            bad |= static_cast<std::uint64_t>((std::bit_cast<std::uint64_t>(values[i]) & Exponent) == Exponent);
+        }
+        if (bad != 0) return start;
+    }
+    return n;
+}
+
 // A value the results window or the data file would show that is not a
 // number fails the run, however the computation came to it.
 void failOnNonFinite(int typeSelect, RunState& state) {
@@ -93,7 +113,7 @@ void failOnNonFinite(int typeSelect, RunState& state) {
         {"Temperature", &state.Temperature}, {"Pressureeq", &state.Pressureeq},
         {"Temperatureeq", &state.Temperatureeq}};
     for (const auto& [name, values] : arrays) {
-        for (std::size_t i = 0; i < values->size(); ++i) {
+        for (std::size_t i = firstNonFinite(*values); i < values->size(); ++i) {
             if (!std::isfinite((*values)[i])) {
                 FailRun(state, std::string("non-finite value: ") + name + "[" + std::to_string(i) +
                                    "] = " + numberText((*values)[i]));

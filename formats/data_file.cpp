@@ -111,7 +111,16 @@ void appendDataFile(std::string& out, std::string_view header,
             blockStart[b + 1] = bound;
         }
     };
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, blocks), bounds);
+    // One block is written in this thread: a short file does not wait for
+    // the thread pool to start.
+    const auto eachBlock = [&](const auto& body) {
+        if (blocks <= 1) {
+            body(tbb::blocked_range<std::size_t>(0, blocks));
+        } else {
+            tbb::parallel_for(tbb::blocked_range<std::size_t>(0, blocks), body);
+        }
+    };
+    eachBlock(bounds);
     for (std::size_t b = 0; b < blocks; ++b) blockStart[b + 1] += blockStart[b];
 
     const std::size_t start = out.size();
@@ -141,7 +150,7 @@ void appendDataFile(std::string& out, std::string_view header,
             blockEnd[b] = static_cast<std::size_t>(p - body);
         }
     };
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, blocks), write);
+    eachBlock(write);
 
     char* p = body;
     for (std::size_t b = 0; b < blocks; ++b) {

@@ -139,6 +139,10 @@ std::vector<RunInputs> generatedRuns() {
     tp(0.011, 1e300, 100, 200, 10);
     tp(40, 0.1, 20, 200, 20);
     tp(0.011, 0.05, 1e-6, 190.6, 10);
+    // Long enough for the grids to be split over threads; they come last.
+    vp(0.011, 150, 5, 60, 300000);
+    vp(0.011, 150, 60, 5, 300000);
+    vt(0.099, 10, 150, 350, 100000);
     return runs;
 }
 
@@ -184,7 +188,8 @@ TEST(ReferenceCore, OneThreadAndManyGiveTheSameBits) {
     const tbb::global_control allow(tbb::global_control::max_allowed_parallelism, 8);
     tbb::task_arena one(1), many(8);
     const std::vector<RunInputs> runs = generatedRuns();
-    for (std::size_t k = 0; k < runs.size(); k += 3) {
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        if (k % 3 != 0 && k + 3 < runs.size()) continue;  // every third, and the long runs
         const RunInputs& in = runs[k];
         SCOPED_TRACE(describe(in));
         std::ostringstream oneLines, manyLines;
