@@ -17,31 +17,11 @@
 #include "run_progress.h"
 #include "run_records.h"
 
-// Calls point(i, work) for every i in [0, n), concurrently, `work` being a
-// scratch record with ErrorFlag 0. Returns the lowest index whose point set
-// ErrorFlag, or n when none did. `grain`: points per task at least.
-template <class Point>
-std::size_t ForEachGridPoint(std::size_t n, std::size_t grain, RunProgress* progress, const Point& point) {
-    std::atomic<std::size_t> firstFailure{n};
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, grain), [&](const tbb::blocked_range<std::size_t>& r) {
-        RunState work(-1);
-        for (std::size_t i = r.begin(); i != r.end(); ++i) {
-            work.ErrorFlag = 0;
-            point(i, work);
-            if (work.ErrorFlag != 0) {
-                std::size_t seen = firstFailure.load();
-                while (i < seen && !firstFailure.compare_exchange_weak(seen, i)) {
-                }
-            }
-        }
-        if (progress != nullptr) progress->done += r.size();
-    });
-    return firstFailure.load();
-}
-
-// ForEachGridPoint with up to Size neighbouring points handed out at a time
-// to group(i, m, works), which computes points i to i + m - 1 as point would,
-// side by side, point i + k in *works[k].
+// Hands out up to Size neighbouring points of [0, n) at a time, concurrently,
+// to group(i, m, works), which computes points i to i + m - 1 side by side,
+// point i + k in the scratch record *works[k] with ErrorFlag 0. Returns the
+// lowest index whose point set ErrorFlag, or n when none did. `grain`: points
+// per task at least.
 template <std::size_t Size, class Group>
 std::size_t ForEachGridGroup(std::size_t n, std::size_t grain, RunProgress* progress, const Group& group) {
     std::atomic<std::size_t> firstFailure{n};

@@ -9,27 +9,39 @@
 
 namespace {
 
-// Both points at grid temperature i: the isochore and the vapour-pressure
-// curve. `work` takes the working values of the point; `arrays` the results.
-void isochorePoint(const RunInputs& inputs, const Substance& substance, RunState& arrays, RunState& work,
-                   std::size_t i) {
+// What the points at grid temperature i (the isochore and the vapour-pressure
+// curve) take before a saturation search; true when they need one, below Tc.
+// `work` takes the working values of the point; `arrays` the results.
+bool isochoreBeforeSearch(const RunInputs& inputs, const Substance& substance, RunState& arrays, RunState& work,
+                          std::size_t i) {
     const double Vin = inputs.Vin;  // L/mol
     work.T = arrays.Temperature[i];
     const double T = work.T;  // K
     arrays.Temperatureeq[i] = T;
     SetAttraction(work, substance, T);
     arrays.Pressure[i] = EosPressure(substance, T, Vin, work.a);
-    if (T < substance.Tc) {
-        SatPressure(substance, work, T, DiagramSatTolerance);
-        work.Peq = work.P;
-        arrays.Pressureeq[i] = work.Peq;
-        if (Vin >= work.Vliq && Vin <= work.Vgas) {
-            arrays.Pressure[i] = work.Peq;
-        }
-    } else {
-        // Above Tc the vapour-pressure curve stays at the critical point.
-        arrays.Temperatureeq[i] = substance.Tc;
-        arrays.Pressureeq[i] = substance.Pc;
+    if (T < substance.Tc) return true;
+    // Above Tc the vapour-pressure curve stays at the critical point.
+    arrays.Temperatureeq[i] = substance.Tc;
+    arrays.Pressureeq[i] = substance.Pc;
+    return false;
+}
+
+// ... and what they take from the search's result in `work`.
+void isochoreAfterSearch(const RunInputs& inputs, RunState& arrays, RunState& work, std::size_t i) {
+    const double Vin = inputs.Vin;  // L/mol
+    work.Peq = work.P;
+    arrays.Pressureeq[i] = work.Peq;
+    if (Vin >= work.Vliq && Vin <= work.Vgas) {
+        arrays.Pressure[i] = work.Peq;
+    }
+}
+
+void isochorePoint(const RunInputs& inputs, const Substance& substance, RunState& arrays, RunState& work,
+                   std::size_t i) {
+    if (isochoreBeforeSearch(inputs, substance, arrays, work, i)) {
+        SatPressure(substance, work, work.T, DiagramSatTolerance);
+        isochoreAfterSearch(inputs, arrays, work, i);
     }
 }
 
@@ -37,35 +49,19 @@ void isochorePoint(const RunInputs& inputs, const Substance& substance, RunState
 // of those below Tc run side by side.
 void isochoreGroup(const RunInputs& inputs, const Substance& substance, RunState& arrays, std::size_t i,
                    std::size_t m, RunState* const* works) {
-    const double Vin = inputs.Vin;  // L/mol
     RunState* searching[MaxSatPressures];
     double Ts[MaxSatPressures];  // K
     std::size_t index[MaxSatPressures];
     int count = 0;
     for (std::size_t k = 0; k < m; ++k) {
-        RunState& work = *works[k];
-        if (!(arrays.Temperature[i + k] < substance.Tc)) {
-            isochorePoint(inputs, substance, arrays, work, i + k);
-            continue;
-        }
-        work.T = arrays.Temperature[i + k];
-        arrays.Temperatureeq[i + k] = work.T;
-        SetAttraction(work, substance, work.T);
-        arrays.Pressure[i + k] = EosPressure(substance, work.T, Vin, work.a);
-        searching[count] = &work;
-        Ts[count] = work.T;
+        if (!isochoreBeforeSearch(inputs, substance, arrays, *works[k], i + k)) continue;
+        searching[count] = works[k];
+        Ts[count] = works[k]->T;
         index[count] = i + k;
         ++count;
     }
     SatPressureMany(substance, searching, Ts, count, DiagramSatTolerance);
-    for (int c = 0; c < count; ++c) {
-        RunState& work = *searching[c];
-        work.Peq = work.P;
-        arrays.Pressureeq[index[c]] = work.Peq;
-        if (Vin >= work.Vliq && Vin <= work.Vgas) {
-            arrays.Pressure[index[c]] = work.Peq;
-        }
-    }
+    for (int c = 0; c < count; ++c) isochoreAfterSearch(inputs, arrays, *searching[c], index[c]);
 }
 
 }  // namespace

@@ -308,12 +308,7 @@ void SolveMany(const RunState* const* states, const double* starts, int count, R
 }
 
 void SolveBoth(const RunState& state, double startA, double startB, RootOutcome& a, RootOutcome& b) {
-    SolvePair(state, startA, state, startB, a, b);
-}
-
-void SolvePair(const RunState& first, double startA, const RunState& second, double startB, RootOutcome& a,
-               RootOutcome& b) {
-    const RunState* states[2] = {&first, &second};
+    const RunState* states[2] = {&state, &state};
     const double starts[2] = {startA, startB};
     RootOutcome out[2];
     SolveMany(states, starts, 2, out);

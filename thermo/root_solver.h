@@ -30,11 +30,6 @@ struct RootOutcome {
 // as two calls of solver. Writes nothing in the run.
 void SolveBoth(const RunState& state, double startA, double startB, RootOutcome& a, RootOutcome& b);
 
-// The root from startA at the coefficients of `first` and the one from startB
-// at those of `second`, side by side.
-void SolvePair(const RunState& first, double startA, const RunState& second, double startB, RootOutcome& a,
-               RootOutcome& b);
-
 // Most chains SolveMany takes at once.
 inline constexpr int MaxChains = 16;
 
