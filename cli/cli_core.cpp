@@ -344,11 +344,8 @@ static int listSubstances(std::span<const std::string_view> args, std::ostream& 
     return ExitOk;
 }
 
-// The run on the threads asked for; its diagnostics follow the progress line
-// rather than cut into it.
-static DiagramRun computeRun(const RunInputs& in, int threads, bool showProgress, std::ostream& err) {
-    std::optional<tbb::global_control> limit;
-    if (threads > 0) limit.emplace(tbb::global_control::max_allowed_parallelism, threads);
+// The run, its diagnostics following the progress line rather than cutting into it.
+static DiagramRun computeRun(const RunInputs& in, bool showProgress, std::ostream& err) {
     RunProgress progress;
     std::ostringstream lines;
     std::optional<ProgressLine> line;
@@ -405,7 +402,10 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     }
 
     const RunInputs& in = request.inputs;
-    const DiagramRun run = computeRun(in, request.threads, errIsTerminal && !quiet, err);
+    // The run and the writing of its text on the threads asked for.
+    std::optional<tbb::global_control> limit;
+    if (request.threads > 0) limit.emplace(tbb::global_control::max_allowed_parallelism, request.threads);
+    const DiagramRun run = computeRun(in, errIsTerminal && !quiet, err);
     // A failed run must not replace a good file with its zeros.
     if (request.output && run.state.ErrorFlag != 0) return ExitRunFailed;
     std::string bytes = request.json ? jsonText(in.TypeSelect, in.Mname, run.state)
