@@ -8,10 +8,7 @@
 
 namespace {
 
-// The attraction denominator V^2 + 2bV - b^2, grouped as EosPressure groups it.
-double attractionDenominator(double V, double b) { return V * (V + b) + b * (V - b); }
-
-// Its two roots are -(1 + sqrt 2) b and -(1 - sqrt 2) b.
+// The attraction denominator's two roots are -(1 + sqrt 2) b and -(1 - sqrt 2) b.
 constexpr double UpperShift = 1 + std::numbers::sqrt2;  // dimensionless
 constexpr double LowerShift = 1 - std::numbers::sqrt2;  // dimensionless
 
@@ -20,14 +17,14 @@ constexpr double LowerShift = 1 - std::numbers::sqrt2;  // dimensionless
 double EosSlope(const Substance& substance, double T, double V, double a) {
     const double b = substance.b;
     const double VminusB = V - b;
-    const double D = attractionDenominator(V, b);
+    const double D = AttractionDenominator(V, b);
     return -R * T / (VminusB * VminusB) + 2 * a * (V + b) / (D * D);
 }
 
 double EosCurvature(const Substance& substance, double T, double V, double a) {
     const double b = substance.b;
     const double VminusB = V - b;
-    const double D = attractionDenominator(V, b);
+    const double D = AttractionDenominator(V, b);
     const double VplusB = V + b;
     return 2 * R * T / (VminusB * VminusB * VminusB) + 2 * a * (D - 4 * (VplusB * VplusB)) / (D * D * D);
 }

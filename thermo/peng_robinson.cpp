@@ -24,9 +24,7 @@ void SetAttraction(RunState& state, const Substance& substance, double T) {
 
 double EosPressure(const Substance& substance, double T, double V, double a) {
     const double b = substance.b;
-    // The attraction denominator stays a sum of two products: expanding it
-    // would change the last bits.
-    return R * T / (V - b) - a / (V * (V + b) + b * (V - b));
+    return R * T / (V - b) - a / AttractionDenominator(V, b);
 }
 
 namespace {

@@ -23,6 +23,10 @@ Attraction AttractionAt(const Substance& substance, double T);
 // pressures or saturation states at T must.
 void SetAttraction(RunState& state, const Substance& substance, double T);
 
+// The attraction denominator V^2 + 2bV - b^2 (L^2/mol^2) at V and b (L/mol),
+// kept a sum of two products: expanding it would change the last bits.
+inline double AttractionDenominator(double V, double b) { return V * (V + b) + b * (V - b); }
+
 // Pressure (atm) at T (K) and V (L/mol), with the attraction parameter a of T.
 double EosPressure(const Substance& substance, double T, double V, double a);
 
