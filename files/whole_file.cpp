@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <random>
+#include <span>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -48,7 +49,7 @@ private:
     int fd_;
 };
 
-sigset_t setOf(std::initializer_list<int> signals) {
+sigset_t setOf(std::span<const int> signals) {
     sigset_t set;
     sigemptyset(&set);
     for (int s : signals) sigaddset(&set, s);
@@ -72,7 +73,7 @@ private:
 // writing and the ones this write raised are consumed before they are let go.
 class WriteSignalsCaught {
 public:
-    WriteSignalsCaught() : set_(setOf({SIGXFSZ, SIGPIPE})), held_(set_) {
+    WriteSignalsCaught() : set_(setOf(std::array{SIGXFSZ, SIGPIPE})), held_(set_) {
         sigset_t pending;
         sigpending(&pending);
         for (int s : {SIGXFSZ, SIGPIPE}) {
@@ -162,7 +163,7 @@ private:
 };
 
 const sigset_t& endSignalSet() {
-    static const sigset_t set = setOf({SIGHUP, SIGINT, SIGQUIT, SIGTERM});
+    static const sigset_t set = setOf(endSignals);
     return set;
 }
 
