@@ -238,11 +238,13 @@ SubstanceLibrary SubstanceLibrary::parse(std::string_view xml) {
 
     const std::size_t n = library.substances_.size();
     library.normalised_.reserve(n);
+    library.formulas_.reserve(n);
     library.byName_.reserve(n);
     library.byCas_.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Compound& s = library.substances_[i];
         library.normalised_.push_back(normalisedName(s.name));
+        library.formulas_.push_back(lowerCase(s.formula));
         // The first of two equal keys wins, as in the file's order.
         library.byName_.emplace(library.normalised_.back(), i);
         if (!s.cas.empty()) library.byCas_.emplace(s.cas, i);
@@ -295,7 +297,7 @@ std::vector<const Compound*> SubstanceLibrary::search(std::string_view text, std
         if (other.empty()) {
             group = 0;
         } else {
-            const std::string formula = lowerCase(s.formula);
+            const std::string& formula = formulas_[i];
             const std::size_t at = name.empty() ? std::string::npos : n.find(name);
             if (at == 0 && n.size() == name.size()) group = 0;
             else if (at == 0) group = 1;

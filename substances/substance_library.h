@@ -94,6 +94,7 @@ public:
 private:
     std::vector<Compound> substances_;
     std::vector<std::string> normalised_;  // normalisedName of each name
+    std::vector<std::string> formulas_;    // each formula in lower case, for search
     std::unordered_map<std::string, std::size_t> byName_;
     std::unordered_map<std::string, std::size_t> byCas_;
 };
