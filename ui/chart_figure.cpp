@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <cmath>
+#include <optional>
 #include <limits>
 
 #include <qcustomplot.h>
@@ -141,25 +142,6 @@ QImage toGrey(const QImage& img) {
     grey.setDotsPerMeterX(img.dotsPerMeterX());
     grey.setDotsPerMeterY(img.dotsPerMeterY());
     return grey;
-}
-
-// The same picture with three bytes a pixel; the resolution goes with it.
-QImage toRgb888(const QImage& img) {
-    QImage out = newImageBuffer(img.size(), QImage::Format_RGB888);
-    const int width = img.width(), height = img.height();
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        uchar* o = out.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const QRgb p = row[x];
-            o[3 * x] = static_cast<uchar>(p >> 16);
-            o[3 * x + 1] = static_cast<uchar>(p >> 8);
-            o[3 * x + 2] = static_cast<uchar>(p);
-        }
-    }
-    out.setDotsPerMeterX(img.dotsPerMeterX());
-    out.setDotsPerMeterY(img.dotsPerMeterY());
-    return out;
 }
 
 // The image format for a path, by its extension, letter case ignored; empty
@@ -330,9 +312,10 @@ ChartFigure::ChartFigure(int typeSelect, const RunState& state) : plot_(new QCus
     // This replot lays out the axes and their labels before the window first
     // shows, which then replots in full; a million points need not be drawn
     // twice.
-    for (int i = 0; i < plot_->plottableCount(); ++i) plot_->plottable(i)->setVisible(false);
-    plot_->replot();
-    for (int i = 0; i < plot_->plottableCount(); ++i) plot_->plottable(i)->setVisible(true);
+    {
+        const SeriesHidden noSeries(plot_);
+        plot_->replot();
+    }
 }
 
 ChartFigure::~ChartFigure() {
@@ -394,23 +377,25 @@ QByteArray ChartFigure::vectorBytes(const QByteArray& format) const {
     const double unit = dpi / VectorDpi;  // file units per 400 dpi pixel
     QBuffer bytes;
     bytes.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&bytes);
-    QSvgGenerator svg;
+    std::optional<QPdfWriter> pdf;
+    std::optional<QSvgGenerator> svg;
     QPaintDevice* device = nullptr;
     if (format == "pdf") {
-        pdf.setCreator(QStringLiteral("barovane"));
-        pdf.setResolution(static_cast<int>(std::lround(dpi)));
+        pdf.emplace(&bytes);
+        pdf->setCreator(QStringLiteral("barovane"));
+        pdf->setResolution(static_cast<int>(std::lround(dpi)));
         const QSizeF points(box.width() * 72.0 / VectorDpi, box.height() * 72.0 / VectorDpi);
-        pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        device = &pdf;
+        pdf->setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
+        device = &*pdf;
     } else {
-        svg.setOutputDevice(&bytes);
-        svg.setResolution(static_cast<int>(std::lround(dpi)));
+        svg.emplace();
+        svg->setOutputDevice(&bytes);
+        svg->setResolution(static_cast<int>(std::lround(dpi)));
         const QSizeF size(box.width() * unit, box.height() * unit);
-        svg.setSize(size.toSize());
-        svg.setViewBox(QRectF(QPointF(0, 0), size));
-        device = &svg;
+        svg->setSize(size.toSize());
+        svg->setViewBox(QRectF(QPointF(0, 0), size));
+        device = &*svg;
     }
     QCPPainter painter;
     if (!painter.begin(device))
@@ -449,7 +434,7 @@ bool ChartFigure::saveImage(const QString& path, QString* error) const {
         image = toGrey(image);  // a third of the bytes to compress, the same picture
     const bool raw = format == "tiff" || format == "bmp";  // stored as they are, 3 bytes a pixel
     if (format == "tiff")
-        image = toRgb888(image);  // the writer's own conversion copies the picture twice
+        image = image.convertToFormat(QImage::Format_RGB888);  // the writer's own conversion copies the picture twice
 
     // Encoded in memory first: a failing disk then shows as the system's
     // reason from the file, and the encoder never sees a half-written device.

@@ -101,6 +101,6 @@ void exportData(QWidget* parent, int typeSelect, const RunState& state, const QS
     const QString path = withSuffix(*chosen, settings.defaultSuffix);
 
     QString error;
-    if (!writeWholeFile(path, QByteArray::fromStdString(bytes), &error))
+    if (!writeWholeFile(path, bytes, &error))
         reportFailure("Export Data", path, error);
 }

@@ -5,11 +5,11 @@
 
 #include "whole_file.h"
 
-bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
+bool writeWholeFile(const QString& path, QByteArrayView bytes, QString* error) {
     const QByteArray name = QFile::encodeName(path);
     const auto reason =
         writeWholeFile(std::string(name.constData(), static_cast<std::size_t>(name.size())),
-                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+                       std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
     if (reason && error)
         *error = QString::fromLocal8Bit(reason->c_str());
     return !reason;

@@ -3,9 +3,9 @@
 
 // The project's all-or-nothing file writer, for Qt's strings and bytes.
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // On failure returns false, sets `error` to the system's reason, and leaves
 // any earlier file of that name as it was.
-bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error);
+bool writeWholeFile(const QString& path, QByteArrayView bytes, QString* error);
