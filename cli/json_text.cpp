@@ -99,6 +99,20 @@ void appendJsonNumber(std::string& out, double x) {
     out.append(number, putNumber(number, x));
 }
 
+void appendJsonArray(std::string& out, const std::vector<double>& values) {
+    // Written in place, room made for the longest numbers first.
+    const std::size_t start = out.size();
+    out.resize(start + 2 + maxNumberChars * values.size());
+    char* p = out.data() + start;
+    *p++ = '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i != 0) *p++ = ',';
+        p = putNumber(p, values[i]);
+    }
+    *p++ = ']';
+    out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
 std::string jsonText(int typeSelect, std::string_view name, const RunState& state) {
     std::vector<Scalar> scalars;
     std::vector<Array> arrays;
@@ -135,23 +149,11 @@ std::string jsonText(int typeSelect, std::string_view name, const RunState& stat
     out += state.ErrorFlag != 0 ? '1' : '0';
     for (const Scalar& s : scalars) {
         appendKey(out, s.first);
-        char number[maxNumberChars];
-        out.append(number, putNumber(number, s.second));
+        appendJsonNumber(out, s.second);
     }
     for (const Array& a : arrays) {
         appendKey(out, a.first);
-        const std::vector<double>& values = *a.second;
-        // Written in place; the reserve above keeps this from reallocating.
-        const std::size_t start = out.size();
-        out.resize(start + 2 + maxNumberChars * values.size());
-        char* p = out.data() + start;
-        *p++ = '[';
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (i != 0) *p++ = ',';
-            p = putNumber(p, values[i]);
-        }
-        *p++ = ']';
-        out.resize(static_cast<std::size_t>(p - out.data()));
+        appendJsonArray(out, *a.second);  // the reserve above keeps this from reallocating
     }
     out += "}\n";
     return out;

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "run_records.h"
 
@@ -17,3 +18,6 @@ void appendJsonString(std::string& out, std::string_view s);
 
 // Appends x as jsonText writes numbers: shortest round-trip form, or null.
 void appendJsonNumber(std::string& out, double x);
+
+// Appends the values as a JSON array of such numbers.
+void appendJsonArray(std::string& out, const std::vector<double>& values);

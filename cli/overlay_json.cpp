@@ -20,18 +20,8 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 void appendKey(std::string& out, std::string_view key) {
-    out += '"';
-    out += key;
-    out += "\":";
-}
-
-void appendArray(std::string& out, const std::vector<double>& values) {
-    out += '[';
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i != 0) out += ',';
-        appendJsonNumber(out, values[i]);
-    }
-    out += ']';
+    appendJsonString(out, key);
+    out += ':';
 }
 
 template <class Value>
@@ -47,7 +37,7 @@ void appendObject(std::string& out, std::string_view key, std::initializer_list<
         if constexpr (std::is_same_v<Value, double>) {
             appendJsonNumber(out, value);
         } else {
-            appendArray(out, *value);
+            appendJsonArray(out, *value);
         }
     }
     out += '}';
