@@ -205,6 +205,16 @@ std::optional<PhaseEnvelope> TracePhaseEnvelope(const Substance& substance, int 
     }
 
     PhaseEnvelope envelope{*critical, {}, {}, {}, {}, {}, {}, {}, {}};
+    const auto append = [&](double T, const SaturationState& saturation, const SpinodalState& spinodal) {
+        envelope.T.push_back(T);
+        envelope.P.push_back(saturation.P);
+        envelope.Vliq.push_back(saturation.Vliq);
+        envelope.Vgas.push_back(saturation.Vgas);
+        envelope.spinodalVliq.push_back(spinodal.Vliq);
+        envelope.spinodalPliq.push_back(spinodal.Pliq);
+        envelope.spinodalVgas.push_back(spinodal.Vgas);
+        envelope.spinodalPgas.push_back(spinodal.Pgas);
+    };
     const int below = t0 > 0 ? std::max(points, 2) - 1 : 0;
     for (int k = 0; k < below; ++k) {
         // t falls as the cube of the distance to the top: the dome's width goes
@@ -212,24 +222,11 @@ std::optional<PhaseEnvelope> TracePhaseEnvelope(const Substance& substance, int 
         const double s = 1 - static_cast<double>(k) / below;
         const double T = Tc * (1 - t0 * (s * s * s));
         const auto both = coexistence(substance, *critical, T);
-        if (!both) continue;
-        envelope.T.push_back(T);
-        envelope.P.push_back(both->saturation.P);
-        envelope.Vliq.push_back(both->saturation.Vliq);
-        envelope.Vgas.push_back(both->saturation.Vgas);
-        envelope.spinodalVliq.push_back(both->spinodal.Vliq);
-        envelope.spinodalPliq.push_back(both->spinodal.Pliq);
-        envelope.spinodalVgas.push_back(both->spinodal.Vgas);
-        envelope.spinodalPgas.push_back(both->spinodal.Pgas);
+        if (both) append(T, both->saturation, both->spinodal);
     }
-    envelope.T.push_back(Tc);
-    envelope.P.push_back(critical->P);
-    envelope.Vliq.push_back(critical->V);
-    envelope.Vgas.push_back(critical->V);
-    envelope.spinodalVliq.push_back(critical->V);
-    envelope.spinodalPliq.push_back(critical->P);
-    envelope.spinodalVgas.push_back(critical->V);
-    envelope.spinodalPgas.push_back(critical->P);
+    // The dome and both spinodal branches meet at the critical point.
+    const double V = critical->V, P = critical->P;
+    append(Tc, {P, V, V}, {V, P, V, P});
     return envelope;
 }
 
