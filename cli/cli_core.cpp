@@ -321,22 +321,31 @@ Request parse(std::span<const std::string_view> args) {
 
 std::string_view cliUsage() { return usageText; }
 
+// The usage error's one line, then the usage.
+static int usageError(std::ostream& err, const std::string& problem) {
+    err << program << ": " << problem << '\n' << usageText << std::flush;
+    return ExitUsage;
+}
+
+// False, with the reason on err, when the standard output took not all of bytes.
+static bool writeStandardOutput(std::ostream& out, std::ostream& err, std::string_view bytes) {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (out) return true;
+    err << program << ": cannot write the standard output\n" << std::flush;
+    return false;
+}
+
 static int listSubstances(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     ListRequest request;
     try {
         request = parseList(args);
     } catch (const UsageError& e) {
-        err << program << ": " << e.problem << '\n' << usageText << std::flush;
-        return ExitUsage;
+        return usageError(err, e.problem);
     }
     const auto found = SubstanceLibrary::builtin().search(request.text);
     const std::string bytes = request.json ? substanceJson(found) : found.empty() ? "" : substanceTable(found);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-        err << program << ": cannot write the standard output\n" << std::flush;
-        return ExitRunFailed;
-    }
+    if (!writeStandardOutput(out, err, bytes)) return ExitRunFailed;
     if (found.empty()) {
         err << program << ": no substance matches " << quoted(request.text) << '\n' << std::flush;
         return ExitRunFailed;
@@ -397,8 +406,7 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         }
         request.overlays = overlays == 1;
     } catch (const UsageError& e) {
-        err << program << ": " << e.problem << '\n' << usageText << std::flush;
-        return ExitUsage;
+        return usageError(err, e.problem);
     }
 
     const RunInputs& in = request.inputs;
@@ -420,13 +428,8 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
             err << program << ": cannot write " << *request.output << ": " << *reason << '\n' << std::flush;
             return ExitRunFailed;
         }
-    } else {
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            err << program << ": cannot write the standard output\n" << std::flush;
-            return ExitRunFailed;
-        }
+    } else if (!writeStandardOutput(out, err, bytes)) {
+        return ExitRunFailed;
     }
     return run.state.ErrorFlag != 0 ? ExitRunFailed : ExitOk;
 }
