@@ -68,12 +68,12 @@ std::optional<QString> askSavePath(QWidget* parent, const SaveDialogSettings& se
 void setSaveDialog(SaveDialog dialog) { dialogSeam() = std::move(dialog); }
 
 void save(QWidget* parent, const ChartFigure& fig, const QString& outfile) {
+    const QString pdf = QStringLiteral("PDF files (*.pdf)"), svg = QStringLiteral("SVG files (*.svg)");
     const SaveDialogSettings settings{
         QStringLiteral("Save Fig"), outfile, QStringLiteral("png"),
         {QStringLiteral("PNG files (*.png)"), QStringLiteral("JPEG files (*.jpg)"),
-         QStringLiteral("TIFF files (*.tif)"), QStringLiteral("All files (*.*)"),
-         QStringLiteral("PDF files (*.pdf)"), QStringLiteral("SVG files (*.svg)")},
-        {QStringLiteral("PDF files (*.pdf)"), QStringLiteral("SVG files (*.svg)")}};
+         QStringLiteral("TIFF files (*.tif)"), QStringLiteral("All files (*.*)"), pdf, svg},
+        {pdf, svg}};
     const std::optional<QString> chosen = choosePath(parent, settings);
     if (!chosen)
         return;
