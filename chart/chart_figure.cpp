@@ -18,9 +18,13 @@
 #include <qcustomplot.h>
 
 #include "chart_curve.h"
+#include "chart_legend.h"
+#include "chart_overlays.h"
 #include "chart_readout.h"
+#include "chart_view.h"
 #include "image_buffer.h"
 #include "image_file.h"
+#include "switch_menu.h"
 
 namespace {
 
@@ -30,7 +34,6 @@ constexpr double SaveScale = 4.0;    // 400 dpi over the figure's 100
 constexpr int SaveMarginPx = 40;     // 0.1 in at 400 dpi
 constexpr double SaveDpi = 400.0;    // recorded resolution, dots per inch
 constexpr double MetresPerInch = 0.0254;
-constexpr double DataMargin = 0.05;  // empty space between data and frame, fraction of the span
 constexpr double LabelFontPt = 14.0;     // axis labels, pt
 constexpr double TickFontPt = 10.0;      // tick labels, pt
 constexpr double FrameWidthPt = 0.8;     // frame and tick lines, pt
@@ -47,27 +50,6 @@ QFont figureFont(const QString& family, double pt, bool bold, double deviceDpi) 
     font.setBold(bold);
     font.setPointSizeF(pointsToPixels(pt) * 72.0 / deviceDpi);
     return font;
-}
-
-struct Extent {
-    double lo = std::numeric_limits<double>::infinity();
-    double hi = -std::numeric_limits<double>::infinity();
-    void add(const std::vector<double>& values) {
-        for (double v : values)
-            if (std::isfinite(v)) {
-                lo = std::min(lo, v);
-                hi = std::max(hi, v);
-            }
-    }
-};
-
-void setPaddedRange(QCPAxis* axis, const Extent& e) {
-    if (!(e.lo <= e.hi))
-        return;  // nothing finite to show: keep the default range
-    double pad = (e.hi - e.lo) * DataMargin;
-    if (pad == 0)
-        pad = e.lo == 0 ? DataMargin : std::fabs(e.lo) * DataMargin;  // a single value
-    axis->setRange(e.lo - pad, e.hi + pad);
 }
 
 void styleAxis(QCPAxis* axis, const QFont& tickFont, const QFont& labelFont, bool withTicks) {
@@ -273,7 +255,8 @@ ChartFigure::ChartFigure(int typeSelect, const RunState& state) : plot_(new QCus
     styleSeries(curve, Qt::black);
     setSeriesData(curve, *x, *y);
     readout_->addCurve(curve, name);
-    Extent ex, ey;
+    series_.push_back(curve);
+    DataExtent ex, ey;
     ex.add(*x);
     ey.add(*y);
     if (typeSelect == TP) {
@@ -282,15 +265,11 @@ ChartFigure::ChartFigure(int typeSelect, const RunState& state) : plot_(new QCus
         styleSeries(eq, Qt::red);
         setSeriesData(eq, state.Temperatureeq, state.Pressureeq);
         readout_->addCurve(eq, QStringLiteral("vapour pressure"));
+        series_.push_back(eq);
         ex.add(state.Temperatureeq);
         ey.add(state.Pressureeq);
     }
-    setPaddedRange(plot_->xAxis, ex);
-    setPaddedRange(plot_->yAxis, ey);
-    home_[0] = plot_->xAxis->range().lower;
-    home_[1] = plot_->xAxis->range().upper;
-    home_[2] = plot_->yAxis->range().lower;
-    home_[3] = plot_->yAxis->range().upper;
+    view_ = new ChartView(plot_, ex, ey);
     // The frame's top and right sides follow every zoom and pan.
     QObject::connect(plot_->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), plot_->xAxis2,
                      qOverload<const QCPRange&>(&QCPAxis::setRange));
@@ -298,12 +277,13 @@ ChartFigure::ChartFigure(int typeSelect, const RunState& state) : plot_(new QCus
                      qOverload<const QCPRange&>(&QCPAxis::setRange));
     plot_->xAxis2->setRange(plot_->xAxis->range());
     plot_->yAxis2->setRange(plot_->yAxis->range());
+    legend_ = new ChartLegend(plot_);
 
     QObject::connect(plot_, &QCustomPlot::mouseDoubleClick, plot_, [this](QMouseEvent* e) {
         if (e->button() == Qt::LeftButton)
             resetView();
     });
-    menu_ = new QMenu(plot_);
+    menu_ = new SwitchMenu(plot_);
     menu_->addAction(QStringLiteral("Copy image"), plot_, [this] { copyImage(); });
     menu_->addAction(QStringLiteral("Reset view"), plot_, [this] { resetView(); });
     plot_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -333,9 +313,54 @@ void ChartFigure::readoutCurveChanged(QCPCurve* curve) { readout_->curveChanged(
 void ChartFigure::removeReadoutCurve(QCPCurve* curve) { readout_->removeCurve(curve); }
 
 void ChartFigure::resetView() {
-    plot_->xAxis->setRange(home_[0], home_[1]);
-    plot_->yAxis->setRange(home_[2], home_[3]);
+    view_->reset();
     plot_->replot();
+    readout_->refresh();
+}
+
+void ChartFigure::adoptOverlays(ChartOverlays* overlays) {
+    overlays_ = overlays;
+    menu_->addSection(QStringLiteral("Overlays"));
+    for (QAction* a : overlays->switches())
+        menu_->addAction(a);
+    QObject::connect(menu_, &QMenu::aboutToShow, overlays, [overlays] { overlays->updateAvailability(); });
+    QObject::connect(overlays, &ChartOverlays::switched, plot_, [this] { overlaysSwitched(); });
+}
+
+void ChartFigure::overlaysSwitched() {
+    for (QCPCurve* c : overlayReadout_)
+        readout_->removeCurve(c);
+    overlayReadout_.clear();
+    const std::vector<ChartOverlays::Drawn> drawn = overlays_->drawn();
+    for (const ChartOverlays::Drawn& d : drawn) {
+        readout_->addCurve(d.curve, d.readoutName, d.detail);
+        overlayReadout_.push_back(d.curve);
+    }
+
+    for (auto kind : {ChartOverlays::Kind::ModelIsotherm, ChartOverlays::Kind::EqualAreas, ChartOverlays::Kind::Dome,
+                      ChartOverlays::Kind::Spinodal, ChartOverlays::Kind::Critical, ChartOverlays::Kind::Measured}) {
+        const auto [x, y] = overlays_->extent(kind);
+        view_->setOverlayExtent(static_cast<int>(kind), x, y);
+    }
+    view_->fitUnlessMoved();
+
+    // A legend only once something beside the run is on: a plain run's
+    // figure stays as it always was.
+    std::vector<ChartLegend::Entry> entries;
+    if (overlays_->anyOn()) {
+        const QString run = overlays_->runName();
+        entries.push_back({series_.front(), run});
+        if (series_.size() > 1)
+            entries.push_back({series_[1], QStringLiteral("model vapour pressure")});
+        for (const ChartOverlays::Drawn& d : drawn)
+            if (!d.legendName.isEmpty())
+                entries.push_back({d.curve, d.legendName});
+    }
+    legend_->setEntries(entries);
+    legend_->setNote(overlays_->note());
+    legend_->place();
+    plot_->replot();
+    readout_->refresh();
 }
 
 void ChartFigure::copyImage() const { QGuiApplication::clipboard()->setImage(renderImage()); }

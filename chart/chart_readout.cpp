@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart_readout.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <cmath>
 
@@ -17,6 +18,7 @@ constexpr double BoxFontPt = 9.0;         // readout text, pt
 constexpr double BoxPaddingPt = 3.0;      // text to box edge, pt
 constexpr double BoxInsetPt = 6.0;        // box to axis frame, pt
 const QColor TracerColour(0, 120, 255);   // blue: apart from the black and red series
+constexpr double MarkerSnapPt = 6.0;      // a point marker this near the mouse wins over lines, pt
 
 QString valueText(double v) { return QString::fromStdString(fixedText(v, Decimals)); }
 
@@ -74,7 +76,9 @@ ChartReadout::ChartReadout(QCustomPlot* plot, AxisQuantity x, AxisQuantity y)
     });
 }
 
-void ChartReadout::addCurve(QCPCurve* curve, const QString& name) { series_.push_back({curve, name, std::nullopt}); }
+void ChartReadout::addCurve(QCPCurve* curve, const QString& name, std::function<QString(std::size_t)> detail) {
+    series_.push_back({curve, name, std::move(detail), std::nullopt});
+}
 
 void ChartReadout::curveChanged(QCPCurve* curve) {
     for (Series& s : series_)
@@ -105,6 +109,14 @@ void ChartReadout::moveTo(QPoint pos) {
     place(true);
 }
 
+void ChartReadout::refresh() {
+    const QPoint cursor = plot_->mapFromGlobal(QCursor::pos());
+    if (plot_->underMouse() && plot_->rect().contains(cursor))
+        mouse_ = cursor;
+    if (mouse_)
+        place(true);
+}
+
 void ChartReadout::hide() {
     mouse_.reset();
     if (!isShown())
@@ -130,8 +142,11 @@ void ChartReadout::place(bool repaint) {
     const QCPRange xr = xAxis->range(), yr = yAxis->range();
     const double sx = rect->width() / xr.size(), sy = rect->height() / yr.size();  // px per unit
 
+    std::erase_if(series_, [](const Series& s) { return s.curve.isNull(); });
     const Series* nearest = nullptr;
     PointIndex::Found best;
+    const Series* nearestMarker = nullptr;
+    PointIndex::Found bestMarker;
     for (Series& s : series_) {
         if (!s.curve->realVisibility())
             continue;
@@ -150,6 +165,15 @@ void ChartReadout::place(bool repaint) {
             best = f;
             nearest = &s;
         }
+        if (s.curve->lineStyle() == QCPCurve::lsNone && f.distance2 < bestMarker.distance2) {
+            bestMarker = f;
+            nearestMarker = &s;
+        }
+    }
+    const double snap = pointsToPixels(MarkerSnapPt);
+    if (nearestMarker && bestMarker.distance2 <= snap * snap) {
+        best = bestMarker;
+        nearest = nearestMarker;
     }
     if (!nearest) {
         tracer_->setVisible(false);
@@ -160,6 +184,8 @@ void ChartReadout::place(bool repaint) {
         QString text = x_.symbol + QStringLiteral(" = ") + valueText(best.x) + QLatin1Char(' ') + x_.unit +
                        QStringLiteral("   ") + y_.symbol + QStringLiteral(" = ") + valueText(best.y) +
                        QLatin1Char(' ') + y_.unit;
+        if (nearest->detail)
+            text += nearest->detail(best.index);
         if (series_.size() > 1)
             text = nearest->name + QStringLiteral(":   ") + text;
         box_->setText(text);

@@ -4,9 +4,13 @@
 // The chart of a run: a 6 x 5 inch figure, shown at 100 dots per inch and
 // written to image files at 400, or as PDF or SVG. On screen the mouse reads
 // values off it, the wheel zooms, dragging pans, a double-click goes back to
-// the first view, and a right click opens its menu.
+// the first view, and a right click opens its menu. The figure holds its
+// layers: the run's curves, the overlays, the hover readout, the legend and
+// the view; they draw on its plot and never call back into it.
 
 #include <QString>
+#include <memory>
+#include <vector>
 
 #include "run_records.h"
 
@@ -16,7 +20,10 @@ class QWidget;
 class QCPCurve;
 class QCPRange;
 class QCustomPlot;
+class ChartLegend;
+class ChartOverlays;
 class ChartReadout;
+class ChartView;
 
 class ChartFigure {
 public:
@@ -44,7 +51,7 @@ public:
     // The bitmap onto the clipboard.
     void copyImage() const;
 
-    // Back to the ranges the chart was built with.
+    // Back to the run's ranges, widened by the overlays that are on.
     void resetView();
 
     // The right-click menu: "Copy image", "Reset view". Others may add their
@@ -59,11 +66,23 @@ public:
     void removeReadoutCurve(QCPCurve* curve);
     const ChartReadout& readout() const { return *readout_; }
 
+    // Takes in the overlays drawn on this figure's plot: their switches join
+    // the menu, and the legend, the view and the readout follow them.
+    void adoptOverlays(ChartOverlays* overlays);
+    ChartOverlays* overlays() const { return overlays_; }
+    const ChartLegend& legend() const { return *legend_; }
+    const ChartView& view() const { return *view_; }
+
 private:
     QByteArray vectorBytes(const QByteArray& format) const;
+    void overlaysSwitched();
 
     QCustomPlot* plot_;  // owned until the caller reparents the canvas
     ChartReadout* readout_;  // child of the plot
+    ChartLegend* legend_;    // child of the plot
+    ChartView* view_;        // child of the plot
     QMenu* menu_;            // child of the plot
-    double home_[4];         // x lower, x upper, y lower, y upper as built
+    ChartOverlays* overlays_ = nullptr;  // child of the plot
+    std::vector<QCPCurve*> series_;      // the run's, in drawing order
+    std::vector<QCPCurve*> overlayReadout_;  // overlay curves the readout was given
 };

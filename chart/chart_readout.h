@@ -8,7 +8,9 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,9 +41,11 @@ public:
     ChartReadout(QCustomPlot* plot, AxisQuantity x, AxisQuantity y);
 
     // Makes `curve` one of the series the readout reads; `name` tells it
-    // apart when there are several. Call curveChanged after giving the curve
-    // new points.
-    void addCurve(QCPCurve* curve, const QString& name);
+    // apart when there are several, and `detail` adds to the text of its
+    // point i. Call curveChanged after giving the curve new points. A curve
+    // drawn without a line is a point marker: within a few pixels of the
+    // mouse it wins over the lines that pass near it.
+    void addCurve(QCPCurve* curve, const QString& name, std::function<QString(std::size_t)> detail = {});
     void curveChanged(QCPCurve* curve);
     // Forgets `curve`, before it is deleted.
     void removeCurve(QCPCurve* curve);
@@ -50,6 +54,8 @@ public:
     // overlay layer; outside the axis rectangle, hides.
     void moveTo(QPoint pos);
     void hide();
+    // After the view or the curves changed: the point under the mouse now.
+    void refresh();
 
     bool isShown() const;
     QString text() const;
@@ -61,8 +67,9 @@ protected:
 
 private:
     struct Series {
-        QCPCurve* curve;
+        QPointer<QCPCurve> curve;  // null once the plot deleted it
         QString name;
+        std::function<QString(std::size_t)> detail;
         std::optional<PointIndex> index;  // made on the first question
     };
     void place(bool repaint);

@@ -2,38 +2,34 @@
 #include "chart_overlays.h"
 
 #include <QAction>
-#include <QFontMetricsF>
-#include <QMenu>
-#include <array>
 #include <cmath>
-#include <limits>
 
 #include <qcustomplot.h>
 
 #include "chart_curve.h"
 #include "chart_figure.h"
-#include "chart_readout.h"
 #include "number_text.h"
 #include "peng_robinson.h"
 
 namespace {
 
 constexpr double LineWidthPt = 1.0;        // dome, spinodal, model isotherm, pt
-constexpr double MeasuredWidthPt = 1.5;    // measured vapour pressure, as the series, pt
+constexpr double MeasuredWidthPt = 1.0;    // measured vapour pressure, pt
+constexpr double MeasuredMarkPt = 6.0;     // its open circles, pt
+constexpr int MeasuredMarks = 16;          // open circles along the measured curve
 constexpr double CriticalSizePt = 7.0;     // critical point marker, pt
 constexpr int AreaDecimals = 5;            // L atm/mol
 const QColor ModelColour(106, 61, 154);    // purple: apart from the black and red series and the blue readout
 const QColor DomeColour(31, 120, 180);     // blue
 const QColor SpinodalColour(51, 160, 44);  // green
 const QColor CriticalColour(255, 127, 0);  // orange
-const QColor MeasuredColour(8, 81, 156);   // dark blue
+const QColor MeasuredColour(0, 158, 115);  // bluish green: apart from the red model curve beneath it
 const QColor BelowColour(166, 206, 227, 150);  // light blue, translucent
 const QColor AboveColour(253, 191, 111, 150);  // light orange, translucent
 
 const QString FillLayer = QStringLiteral("model fills");
 const QString LineLayer = QStringLiteral("model lines");
 const QString MarkLayer = QStringLiteral("model marks");
-const QString NoteLayer = QStringLiteral("model notes");
 
 QPen pen(const QColor& colour, double widthPt, Qt::PenStyle style) {
     QPen p(colour);
@@ -48,38 +44,15 @@ QString fixed(double x, int decimals) { return QString::fromStdString(fixedText(
 // meeting once at the top.
 std::vector<double> upAndBack(const std::vector<double>& up, const std::vector<double>& back) {
     std::vector<double> all(up);
-    if (back.size() > 1) all.insert(all.end(), back.rbegin() + 1, back.rend());
+    if (back.size() > 1)
+        all.insert(all.end(), back.rbegin() + 1, back.rend());
     return all;
-}
-
-// True when the segment p-q crosses or touches r (Liang-Barsky).
-bool crosses(QPointF p, QPointF q, const QRectF& r) {
-    double t0 = 0, t1 = 1;
-    const double dx = q.x() - p.x(), dy = q.y() - p.y();
-    const double edges[4][2] = {{-dx, p.x() - r.left()}, {dx, r.right() - p.x()},
-                                {-dy, p.y() - r.top()}, {dy, r.bottom() - p.y()}};
-    for (const auto& [den, num] : edges) {
-        if (den == 0) {
-            if (num < 0) return false;
-        } else {
-            const double t = num / den;
-            if (den < 0) {
-                t0 = std::max(t0, t);
-            } else {
-                t1 = std::min(t1, t);
-            }
-            if (t0 > t1) return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
 
-ChartOverlays::ChartOverlays(ChartFigure& figure, const RunInputs& inputs, const RunState& state)
-    : QObject(figure.plot()), figure_(figure), inputs_(inputs), state_(state) {
-    QMenu* menu = figure_.contextMenu();
-    menu->addSection(QStringLiteral("Overlays"));
+ChartOverlays::ChartOverlays(QCustomPlot* plot, const RunInputs& inputs, const RunState& state)
+    : QObject(plot), plot_(plot), inputs_(inputs), state_(state) {
     switch (inputs_.TypeSelect) {
     case VP:
         addSwitch(Kind::ModelIsotherm, QStringLiteral("Model isotherm"));
@@ -100,49 +73,110 @@ ChartOverlays::ChartOverlays(ChartFigure& figure, const RunInputs& inputs, const
     default:
         break;
     }
-    connect(menu, &QMenu::aboutToShow, this, [this] { updateAvailability(); });
+}
+
+ChartOverlays::ChartOverlays(ChartFigure& figure, const RunInputs& inputs, const RunState& state)
+    : ChartOverlays(figure.plot(), inputs, state) {
+    figure.adoptOverlays(this);
 }
 
 void ChartOverlays::addSwitch(Kind kind, const QString& text) {
-    QAction* action = figure_.contextMenu()->addAction(text);
+    auto* action = new QAction(text, this);
     action->setCheckable(true);
     connect(action, &QAction::toggled, this, [this, kind](bool on) {
-        if (on) {
+        if (on)
             show(kind);
-        } else {
+        else
             hide(kind);
-        }
-        updateNote();
-        figure_.plot()->replot();
+        emit switched();
     });
     switches_[kind] = action;
+    order_.push_back(action);
 }
 
 QAction* ChartOverlays::action(const QString& text) const {
-    for (const auto& [kind, action] : switches_) {
-        if (action->text() == text) return action;
-    }
+    for (QAction* a : order_)
+        if (a->text() == text)
+            return a;
     return nullptr;
+}
+
+void ChartOverlays::switchOn(const std::vector<Kind>& kinds) {
+    for (Kind kind : kinds) {
+        const auto found = switches_.find(kind);
+        if (found != switches_.end())
+            found->second->setChecked(true);
+    }
+}
+
+bool ChartOverlays::anyOn() const {
+    for (QAction* a : order_)
+        if (a->isChecked())
+            return true;
+    return false;
 }
 
 std::vector<QCPCurve*> ChartOverlays::curves(const QString& text) const {
     for (const auto& [kind, action] : switches_) {
-        if (action->text() == text) {
-            const auto found = shown_.find(kind);
-            return found == shown_.end() ? std::vector<QCPCurve*>{} : found->second;
-        }
+        if (action->text() != text)
+            continue;
+        std::vector<QCPCurve*> out;
+        const auto found = shown_.find(kind);
+        if (found != shown_.end())
+            for (const Drawn& d : found->second)
+                out.push_back(d.curve);
+        return out;
     }
     return {};
 }
 
-QString ChartOverlays::note() const { return box_ && box_->visible() ? box_->text() : QString(); }
+QString ChartOverlays::note() const {
+    QString text;
+    for (const auto& [kind, note] : notes_) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += note;
+    }
+    return text;
+}
+
+std::vector<ChartOverlays::Drawn> ChartOverlays::drawn() const {
+    std::vector<Drawn> out;
+    for (const auto& [kind, list] : shown_)
+        out.insert(out.end(), list.begin(), list.end());
+    return out;
+}
+
+std::pair<DataExtent, DataExtent> ChartOverlays::extent(Kind kind) const {
+    const auto found = extents_.find(kind);
+    return found == extents_.end() ? std::pair<DataExtent, DataExtent>{} : found->second;
+}
+
+QString ChartOverlays::runName() const {
+    QString constant;
+    switch (inputs_.TypeSelect) {
+    case VP:
+        constant = QString::fromStdString(numberText(inputs_.Tin)) + QStringLiteral(" K");
+        break;
+    case VT:
+        constant = QString::fromStdString(numberText(inputs_.Pin)) + QStringLiteral(" atm");
+        break;
+    default:
+        constant = QString::fromStdString(numberText(inputs_.Vin)) + QStringLiteral(" L/mol");
+        break;
+    }
+    const QString name = QString::fromStdString(inputs_.Mname).trimmed();
+    return name.isEmpty() ? constant : name + QStringLiteral(", ") + constant;
+}
 
 void ChartOverlays::updateAvailability() {
     // Only a run below Tc has the two-phase range that the loop spans.
     const bool twoPhase = state_.T < inputs_.Tc;
     for (const auto& [kind, action] : switches_) {
-        if (kind == Kind::ModelIsotherm || kind == Kind::EqualAreas) action->setEnabled(twoPhase);
-        if (kind == Kind::Measured) action->setEnabled(measured().has_value() || action->isChecked());
+        if (kind == Kind::ModelIsotherm || kind == Kind::EqualAreas)
+            action->setEnabled(twoPhase);
+        if (kind == Kind::Measured)
+            action->setEnabled(measured().has_value() || action->isChecked());
     }
 }
 
@@ -158,9 +192,8 @@ const Substance& ChartOverlays::substance() {
 }
 
 const std::optional<PhaseEnvelope>& ChartOverlays::envelope() {
-    if (!envelope_) {
+    if (!envelope_)
         envelope_ = TracePhaseEnvelope(substance(), OverlayPoints, DiagramVolumeLimit(inputs_.TypeSelect, state_));
-    }
     return *envelope_;
 }
 
@@ -168,38 +201,34 @@ const std::optional<IsothermLoop>& ChartOverlays::loop() {
     if (!loop_) {
         loop_.emplace();
         const auto& env = envelope();
-        if (env && state_.T < inputs_.Tc) {
+        if (env && state_.T < inputs_.Tc)
             *loop_ = TraceIsothermLoop(substance(), env->critical, state_.T, state_.Peq, state_.Vliq, state_.Vgas,
                                        OverlayPoints);
-        }
     }
     return *loop_;
 }
 
 const std::optional<VapourPressureCurve>& ChartOverlays::measured() {
-    if (!measured_) measured_ = MeasuredVapourPressure(inputs_.Mname, state_.Temperature, OverlayPoints);
+    if (!measured_)
+        measured_ = MeasuredVapourPressure(inputs_.Mname, state_.Temperature, OverlayPoints);
     return *measured_;
 }
 
 QCPLayer* ChartOverlays::layer(const QString& name, const QString& neighbour, bool above) {
-    QCustomPlot* plot = figure_.plot();
-    if (!plot->layer(name)) {
-        plot->addLayer(name, plot->layer(neighbour), above ? QCustomPlot::limAbove : QCustomPlot::limBelow);
-    }
-    return plot->layer(name);
+    if (!plot_->layer(name))
+        plot_->addLayer(name, plot_->layer(neighbour), above ? QCustomPlot::limAbove : QCustomPlot::limBelow);
+    return plot_->layer(name);
 }
 
 QCPCurve* ChartOverlays::addCurve(Kind kind, const std::vector<double>& x, const std::vector<double>& y,
-                                  const QPen& linePen, const QString& name, QCPLayer* on) {
-    QCustomPlot* plot = figure_.plot();
-    auto* curve = new QCPCurve(plot->xAxis, plot->yAxis);
+                                  const QPen& linePen, const QString& name, const QString& legendName, QCPLayer* on) {
+    auto* curve = new FastCurve(plot_->xAxis, plot_->yAxis);
     curve->setLayer(on);
     curve->setPen(linePen);
     curve->setSelectable(QCP::stNone);
     curve->setAntialiased(true);
     setSeriesData(curve, x, y);
-    figure_.addReadoutCurve(curve, name);
-    shown_[kind].push_back(curve);
+    shown_[kind].push_back({curve, name, legendName, {}});
     return curve;
 }
 
@@ -211,6 +240,7 @@ void ChartOverlays::show(Kind kind) {
     QCPLayer* marks = layer(MarkLayer, QStringLiteral("main"), true);
     const int type = inputs_.TypeSelect;
     notes_.erase(kind);
+    DataExtent ex, ey;
 
     switch (kind) {
     case Kind::ModelIsotherm: {
@@ -227,9 +257,14 @@ void ChartOverlays::show(Kind kind) {
         const auto [vl, pl] = part(0, l->liquidSpinodal);
         const auto [vu, pu] = part(l->liquidSpinodal, l->gasSpinodal);
         const auto [vg, pg] = part(l->gasSpinodal, last);
-        addCurve(kind, vl, pl, pen(ModelColour, LineWidthPt, Qt::DashLine), QStringLiteral("model isotherm, metastable liquid"), lines);
-        addCurve(kind, vu, pu, pen(ModelColour, LineWidthPt, Qt::DotLine), QStringLiteral("model isotherm, unstable"), lines);
-        addCurve(kind, vg, pg, pen(ModelColour, LineWidthPt, Qt::DashLine), QStringLiteral("model isotherm, metastable gas"), lines);
+        const QPen dashed = pen(ModelColour, LineWidthPt, Qt::DashLine);
+        addCurve(kind, vl, pl, dashed, QStringLiteral("model isotherm, metastable liquid"),
+                 QStringLiteral("model isotherm, metastable"), lines);
+        addCurve(kind, vu, pu, pen(ModelColour, LineWidthPt, Qt::DotLine), QStringLiteral("model isotherm, unstable"),
+                 QStringLiteral("model isotherm, unstable"), lines);
+        addCurve(kind, vg, pg, dashed, QStringLiteral("model isotherm, metastable gas"), QString(), lines);
+        ex.add(l->Volume);
+        ey.add(l->Pressure);  // both extrema of the loop
         break;
     }
     case Kind::EqualAreas: {
@@ -250,33 +285,45 @@ void ChartOverlays::show(Kind kind) {
         }
         vb.push_back(l->Vmid);
         pb.push_back(Peq);
-        QCPCurve* below = addCurve(kind, vb, pb, Qt::NoPen, QStringLiteral("equal areas, below Peq"), fills);
-        below->setBrush(BelowColour);
-        QCPCurve* above = addCurve(kind, va, pa, Qt::NoPen, QStringLiteral("equal areas, above Peq"), fills);
-        above->setBrush(AboveColour);
         const QString unit = QStringLiteral(" L·atm/mol");
+        QCPCurve* below = addCurve(kind, vb, pb, Qt::NoPen, QStringLiteral("equal areas, below Peq"),
+                                   QStringLiteral("area below Peq, ") + fixed(l->below, AreaDecimals) + unit, fills);
+        below->setBrush(BelowColour);
+        QCPCurve* above = addCurve(kind, va, pa, Qt::NoPen, QStringLiteral("equal areas, above Peq"),
+                                   QStringLiteral("area above Peq, ") + fixed(l->above, AreaDecimals) + unit, fills);
+        above->setBrush(AboveColour);
         notes_[kind] = QStringLiteral("Area above Peq: ") + fixed(l->above, AreaDecimals) + unit +
                        QStringLiteral("\nArea below Peq: ") + fixed(l->below, AreaDecimals) + unit +
                        QStringLiteral("\nDifference: ") + QString::number(l->above - l->below, 'g', 2) + unit;
+        ex.add(l->Volume);
+        ey.add(l->Pressure);
         break;
     }
     case Kind::Dome:
     case Kind::Spinodal: {
         const auto& env = envelope();
-        if (!env) break;
+        if (!env)
+            break;
         const bool dome = kind == Kind::Dome;
         const std::vector<double>& vLiq = dome ? env->Vliq : env->spinodalVliq;
         const std::vector<double>& vGas = dome ? env->Vgas : env->spinodalVgas;
         const std::vector<double>& y1 = type == VT ? env->T : dome ? env->P : env->spinodalPliq;
         const std::vector<double>& y2 = type == VT ? env->T : dome ? env->P : env->spinodalPgas;
+        const QString name = dome ? QStringLiteral("saturation dome") : QStringLiteral("spinodal");
         addCurve(kind, upAndBack(vLiq, vGas), upAndBack(y1, y2),
                  dome ? pen(DomeColour, LineWidthPt, Qt::SolidLine) : pen(SpinodalColour, LineWidthPt, Qt::DashDotLine),
-                 dome ? QStringLiteral("saturation dome") : QStringLiteral("spinodal"), lines);
+                 name, name + QStringLiteral(" (model)"), lines);
+        if (dome) {
+            // Its top; its foot may lie far below the run.
+            ex.add(env->critical.V);
+            ey.add(type == VT ? env->critical.T : env->critical.P);
+        }
         break;
     }
     case Kind::Critical: {
         const auto& env = envelope();
-        if (!env) break;
+        if (!env)
+            break;
         const CriticalPoint& c = env->critical;
         // The readout shows the two quantities of the axes; the name carries the third.
         double x = c.V, y = c.P;
@@ -288,21 +335,45 @@ void ChartOverlays::show(Kind kind) {
             x = c.T;
             third = QStringLiteral("V = ") + fixed(c.V, 5) + QStringLiteral(" L/mol");
         }
-        QCPCurve* point = addCurve(kind, {x}, {y}, Qt::NoPen,
-                                   QStringLiteral("critical point (") + third + QLatin1Char(')'), marks);
+        QCPCurve* point = addCurve(kind, {x}, {y}, Qt::NoPen, QStringLiteral("critical point (") + third + QLatin1Char(')'),
+                                   QStringLiteral("critical point (model)"), marks);
         point->setLineStyle(QCPCurve::lsNone);
         QPen edge(Qt::black);
         edge.setWidthF(pointsToPixels(0.5));
         point->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDiamond, edge, QBrush(CriticalColour),
                                                pointsToPixels(CriticalSizePt)));
+        ex.add(x);
+        ey.add(y);
         break;
     }
     case Kind::Measured: {
         const auto& m = measured();
-        if (!m) break;
+        if (!m)
+            break;
         // Over the run's red curve, which is the model's only where T < Tc.
-        addCurve(kind, m->Temperature, m->Pressure, pen(MeasuredColour, MeasuredWidthPt, Qt::DashLine),
-                 QStringLiteral("measured vapour pressure"), marks);
+        QCPCurve* curve = addCurve(kind, m->Temperature, m->Pressure, pen(MeasuredColour, MeasuredWidthPt, Qt::SolidLine),
+                                   QStringLiteral("measured vapour pressure"),
+                                   QStringLiteral("measured vapour pressure (ChemSep)"), marks);
+        QPen ring(MeasuredColour);
+        ring.setWidthF(pointsToPixels(1.0));
+        curve->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, ring, QBrush(Qt::white),
+                                               pointsToPixels(MeasuredMarkPt)));
+        curve->setScatterSkip(std::max(0, static_cast<int>(m->Temperature.size()) / MeasuredMarks - 1));
+        // The model's own saturation pressure at each measured temperature, for the readout.
+        std::vector<double> model(m->Temperature.size(), std::nan(""));
+        if (const auto critical = ModelCriticalPoint(substance()))
+            for (std::size_t i = 0; i < model.size(); ++i)
+                if (const auto sat = SaturationAt(substance(), *critical, m->Temperature[i]))
+                    model[i] = sat->P;
+        const std::vector<double> measuredP = m->Pressure;
+        shown_[kind].back().detail = [model, measuredP](std::size_t i) {
+            if (i >= model.size() || !std::isfinite(model[i]))
+                return QStringLiteral("   model: none above its critical point");
+            const double percent = 100 * (model[i] - measuredP[i]) / measuredP[i];
+            return QStringLiteral("   model P = ") + fixed(model[i], 5) + QStringLiteral(" atm (") +
+                   (percent >= 0 ? QStringLiteral("+") : QString()) + QString::number(percent, 'f', 2) +
+                   QStringLiteral(" %)");
+        };
         std::vector<double> T, P;
         for (std::size_t i = 0; i < state_.Temperatureeq.size() && i < state_.Pressureeq.size(); ++i) {
             if (state_.Temperature[i] < inputs_.Tc) {
@@ -315,84 +386,21 @@ void ChartOverlays::show(Kind kind) {
                                      QString::number(100 * largest->relative, 'f', 2) + QStringLiteral(" % at ") +
                                      fixed(largest->T, 2) + QStringLiteral(" K")
                                : QStringLiteral("Measured vapour pressure:\nno point of the model's curve in its range");
+        ex.add(m->Temperature);
+        ey.add(m->Pressure);
         break;
     }
     }
+    extents_[kind] = {ex, ey};
 }
 
 void ChartOverlays::hide(Kind kind) {
     notes_.erase(kind);
+    extents_.erase(kind);
     const auto found = shown_.find(kind);
-    if (found == shown_.end()) return;
-    for (QCPCurve* curve : found->second) {
-        figure_.removeReadoutCurve(curve);
-        figure_.plot()->removePlottable(curve);
-    }
-    shown_.erase(found);
-}
-
-void ChartOverlays::updateNote() {
-    QString text;
-    for (const auto& [kind, note] : notes_) {
-        if (!text.isEmpty()) text += QLatin1Char('\n');
-        text += note;
-    }
-    if (text.isEmpty()) {
-        if (box_) box_->setVisible(false);
+    if (found == shown_.end())
         return;
-    }
-    QCustomPlot* plot = figure_.plot();
-    if (!box_) {
-        box_ = new QCPItemText(plot);
-        box_->setLayer(layer(NoteLayer, QStringLiteral("legend"), true));
-        styleChartBox(box_, plot);
-        box_->setTextAlignment(Qt::AlignLeft);
-    }
-    box_->setText(text);
-    box_->setVisible(true);
-
-    // Into the corner that the fewest curve segments cross, the bottom ones
-    // first: the hover readout keeps to the top. Top right comes last, and
-    // there below the readout's line.
-    QCPAxisRect* rect = plot->axisRect();
-    const QFontMetricsF fm(box_->font());
-    const QSizeF size = fm.boundingRect(QRectF(), Qt::AlignLeft, text).size() +
-                        QSizeF(2 * box_->padding().left(), 2 * box_->padding().top());
-    const double inset = chartBoxInset();
-    const double readout = fm.height() + 2 * box_->padding().top() + inset;  // px
-    struct Corner {
-        Qt::Alignment align;
-        double rx, ry;  // axis rect ratio
-        QRectF box;     // widget px
-        int crossings = 0;
-    };
-    const QRectF r = rect->rect();
-    const double ix = inset / r.width(), iy = inset / r.height(), ir = (inset + readout) / r.height();
-    std::array<Corner, 4> corners{{
-        {Qt::AlignRight | Qt::AlignBottom, 1 - ix, 1 - iy,
-         QRectF(r.right() - inset - size.width(), r.bottom() - inset - size.height(), size.width(), size.height())},
-        {Qt::AlignLeft | Qt::AlignBottom, ix, 1 - iy,
-         QRectF(r.left() + inset, r.bottom() - inset - size.height(), size.width(), size.height())},
-        {Qt::AlignLeft | Qt::AlignTop, ix, iy, QRectF(r.left() + inset, r.top() + inset, size.width(), size.height())},
-        {Qt::AlignRight | Qt::AlignTop, 1 - ix, ir,
-         QRectF(r.right() - inset - size.width(), r.top() + inset + readout, size.width(), size.height())},
-    }};
-    for (int i = 0; i < plot->plottableCount(); ++i) {
-        const auto* curve = qobject_cast<const QCPCurve*>(plot->plottable(i));
-        if (!curve || !curve->realVisibility()) continue;
-        std::optional<QPointF> previous;
-        for (const QCPCurveData& d : *curve->data()) {
-            const QPointF p(plot->xAxis->coordToPixel(d.key), plot->yAxis->coordToPixel(d.value));
-            for (Corner& c : corners) {
-                if (crosses(previous.value_or(p), p, c.box)) ++c.crossings;
-            }
-            previous = p;
-        }
-    }
-    const Corner* best = &corners[0];
-    for (const Corner& c : corners) {
-        if (c.crossings < best->crossings) best = &c;
-    }
-    box_->position->setCoords(best->rx, best->ry);
-    box_->setPositionAlignment(best->align);
+    for (const Drawn& d : found->second)
+        plot_->removePlottable(d.curve);
+    shown_.erase(found);
 }

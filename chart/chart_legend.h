@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The legend of a chart with overlays, and the box of notes beside it (the
+// equal areas, the difference from the measured curve). Each goes where it
+// covers the fewest drawn curve segments, among the corners and the middles
+// of the frame's sides, and moves again after every zoom and pan. Without
+// entries and notes neither is drawn, and the chart is as it was.
+
+#include <QObject>
+#include <QRectF>
+#include <QString>
+#include <vector>
+
+class QCPAbstractPlottable;
+class QCPItemText;
+class QCustomPlot;
+
+class ChartLegend : public QObject {
+    Q_OBJECT
+public:
+    explicit ChartLegend(QCustomPlot* plot);
+
+    struct Entry {
+        QCPAbstractPlottable* series;
+        QString name;
+    };
+    // Entries in the order given; none hides the legend.
+    void setEntries(const std::vector<Entry>& entries);
+    // An empty text hides the box.
+    void setNote(const QString& text);
+
+    // The names shown, in order, and the box's text; empty while hidden.
+    QStringList names() const;
+    QString note() const;
+    // Where each is, widget px; empty while hidden.
+    QRectF legendRect() const;
+    QRectF noteRect() const;
+
+    // Chooses the places anew for the current ranges.
+    void place();
+
+private:
+    QCustomPlot* plot_;
+    QCPItemText* note_ = nullptr;  // made when first needed
+    QRectF legendRect_, noteRect_;
+};

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Switches that draw what the model itself gives beyond the run: its
+// isotherm's loop through the two-phase range with the two equal areas, the
+// saturation dome, the spinodal and the critical point, and beside the T-P
+// vapour-pressure curve the measured one of a library compound. All are off
+// at first; each is computed the first time it is switched on, and switching
+// it off takes its curves off the plot again. The run's arrays and values
+// are only read. This layer draws on the plot and says when it changed; the
+// figure that holds it updates the legend, the view and the readout.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "chart_view.h"
+#include "phase_envelope.h"
+#include "run_records.h"
+#include "vapour_pressure_curve.h"
+
+class ChartFigure;
+class QAction;
+class QCPCurve;
+class QCPLayer;
+class QCustomPlot;
+class QPen;
+
+class ChartOverlays : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { ModelIsotherm, EqualAreas, Dome, Spinodal, Critical, Measured };
+
+    // The switches of the run's data type, drawing on `plot`. `inputs` and
+    // `state` must outlive the plot, which owns this object.
+    ChartOverlays(QCustomPlot* plot, const RunInputs& inputs, const RunState& state);
+    // The same on the figure's plot, handed to the figure.
+    ChartOverlays(ChartFigure& figure, const RunInputs& inputs, const RunState& state);
+
+    // The switches in menu order.
+    const std::vector<QAction*>& switches() const { return order_; }
+    // The switch with this text ("Saturation dome", ...), or null.
+    QAction* action(const QString& text) const;
+    // Turns the switches of these kinds on.
+    void switchOn(const std::vector<Kind>& kinds);
+    bool anyOn() const;
+    // The curves a switch has on the plot now.
+    std::vector<QCPCurve*> curves(const QString& text) const;
+    // What the box beside the curves says; empty while it is hidden.
+    QString note() const;
+    // Before the menu shows: greys out the switches with nothing to draw.
+    void updateAvailability();
+
+    // The run's curve in words: "Methane, 152.0 K".
+    QString runName() const;
+
+    struct Drawn {
+        QCPCurve* curve;
+        QString readoutName;
+        QString legendName;  // empty: a part already named by another entry
+        std::function<QString(std::size_t)> detail;  // more for the readout about point i, or none
+    };
+    // What the switches that are on have drawn, in the order of the switches.
+    std::vector<Drawn> drawn() const;
+    // What a kind adds to the view while it is on (empty extents when off).
+    std::pair<DataExtent, DataExtent> extent(Kind kind) const;
+
+signals:
+    // After a switch was turned on or off and the plot's curves changed.
+    void switched();
+
+private:
+    void addSwitch(Kind kind, const QString& text);
+    void show(Kind kind);
+    void hide(Kind kind);
+    QCPCurve* addCurve(Kind kind, const std::vector<double>& x, const std::vector<double>& y, const QPen& pen,
+                       const QString& name, const QString& legendName, QCPLayer* layer);
+    QCPLayer* layer(const QString& name, const QString& neighbour, bool above);
+
+    const Substance& substance();
+    const std::optional<PhaseEnvelope>& envelope();
+    const std::optional<IsothermLoop>& loop();
+    const std::optional<VapourPressureCurve>& measured();
+
+    QCustomPlot* plot_;
+    const RunInputs& inputs_;
+    const RunState& state_;
+    std::map<Kind, QAction*> switches_;
+    std::vector<QAction*> order_;
+    std::map<Kind, std::vector<Drawn>> shown_;
+    std::map<Kind, std::pair<DataExtent, DataExtent>> extents_;
+    std::map<Kind, QString> notes_;
+
+    // Computed on first use.
+    std::optional<Substance> substance_;
+    std::optional<std::optional<PhaseEnvelope>> envelope_;
+    std::optional<std::optional<IsothermLoop>> loop_;
+    std::optional<std::optional<VapourPressureCurve>> measured_;
+};
