@@ -4,7 +4,10 @@
 #include "huge_pages.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -109,6 +112,146 @@ private:
 }  // namespace
 
 FastCurve::FastCurve(QCPAxis* keyAxis, QCPAxis* valueAxis) : QCPCurve(keyAxis, valueAxis) {}
+
+namespace {
+
+bool isSvg(QCPPainter* painter) {
+    return painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::SVG;
+}
+
+// The outline of a marker of `style` at `centre`; empty for shapes drawn
+// otherwise, which are then left out where they would cross the frame.
+QPainterPath markerPath(const QCPScatterStyle& style, QPointF centre) {
+    const double r = style.size() / 2;
+    QPainterPath path;
+    if (style.shape() == QCPScatterStyle::ssCircle || style.shape() == QCPScatterStyle::ssDisc) {
+        path.addEllipse(centre, r, r);
+    } else if (style.shape() == QCPScatterStyle::ssDiamond) {
+        path.addPolygon(QPolygonF({centre + QPointF(-r, 0), centre + QPointF(0, -r), centre + QPointF(r, 0),
+                                   centre + QPointF(0, r), centre + QPointF(-r, 0)}));
+        path.closeSubpath();
+    } else if (style.shape() == QCPScatterStyle::ssSquare) {
+        path.addRect(QRectF(centre - QPointF(r, r), centre + QPointF(r, r)));
+    }
+    return path;
+}
+
+}  // namespace
+
+QVector<QVector<QPointF>> clipPolyline(const QVector<QPointF>& points, const QRectF& frame) {
+    QVector<QVector<QPointF>> pieces;
+    QVector<QPointF> piece;
+    const auto finish = [&] {
+        if (piece.size() > 1)
+            pieces.append(piece);
+        piece.clear();
+    };
+    const auto finite = [](QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); };
+    if (points.size() == 1 && finite(points[0]) && frame.contains(points[0]))
+        return {points};
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        const QPointF p = points[i - 1], q = points[i];
+        if (!finite(p) || !finite(q)) {
+            finish();
+            continue;
+        }
+        // Liang-Barsky: the part of p-q with t in [t0, t1] is inside.
+        double t0 = 0, t1 = 1;
+        const double dx = q.x() - p.x(), dy = q.y() - p.y();
+        const double edges[4][2] = {{-dx, p.x() - frame.left()}, {dx, frame.right() - p.x()},
+                                    {-dy, p.y() - frame.top()}, {dy, frame.bottom() - p.y()}};
+        bool inside = true;
+        for (const auto& [den, num] : edges) {
+            if (den == 0) {
+                if (num < 0)
+                    inside = false;
+            } else if (den < 0) {
+                t0 = std::max(t0, num / den);
+            } else {
+                t1 = std::min(t1, num / den);
+            }
+        }
+        if (!inside || t0 > t1) {
+            finish();
+            continue;
+        }
+        const QPointF a = t0 == 0 ? p : p + t0 * QPointF(dx, dy);
+        const QPointF b = t1 == 1 ? q : p + t1 * QPointF(dx, dy);
+        if (t0 > 0)
+            finish();
+        if (piece.isEmpty())
+            piece.append(a);
+        piece.append(b);
+        if (t1 < 1)
+            finish();
+    }
+    finish();
+    return pieces;
+}
+
+void FastCurve::draw(QCPPainter* painter) {
+    if (!isSvg(painter)) {
+        QCPCurve::draw(painter);
+        return;
+    }
+    if (data()->isEmpty())
+        return;
+    // The steps of QCPCurve::draw for a curve that nothing selects, with the
+    // geometry cut at the frame.
+    const QRectF frame = clipRect();
+    QPainterPath framePath;
+    framePath.addRect(frame);
+    QVector<QPointF> lines, scatters;
+    const QCPDataRange all(0, dataCount());
+    getCurveLines(&lines, all.adjusted(-1, 1), pen().widthF());
+
+    applyFillAntialiasingHint(painter);
+    painter->setBrush(brush());
+    painter->setPen(Qt::NoPen);
+    if (brush().style() != Qt::NoBrush && brush().color().alpha() != 0) {
+        QPainterPath fill;
+        fill.addPolygon(QPolygonF(lines));
+        fill.closeSubpath();
+        painter->drawPath(fill.intersected(framePath));
+    }
+    if (lineStyle() != lsNone) {
+        painter->setPen(pen());
+        painter->setBrush(Qt::NoBrush);
+        for (const QVector<QPointF>& piece : clipPolyline(lines, frame))
+            drawCurveLine(painter, piece);
+    }
+    const QCPScatterStyle& style = scatterStyle();
+    if (style.isNone())
+        return;
+    getScatters(&scatters, all, style.size());
+    const double reach = style.size() / 2 + style.pen().widthF();  // px
+    const QRectF whole = frame.adjusted(reach, reach, -reach, -reach);
+    QVector<QPointF> inside;
+    std::vector<QPointF> edge;
+    for (const QPointF& p : scatters) {
+        if (whole.contains(p))
+            inside.append(p);
+        else if (frame.adjusted(-reach, -reach, reach, reach).contains(p))
+            edge.push_back(p);
+    }
+    drawScatterPlot(painter, inside, style);
+    // Markers across the frame: their fill and their outline, each cut.
+    QPainterPathStroker stroker(style.pen());
+    for (const QPointF& p : edge) {
+        const QPainterPath shape = markerPath(style, p);
+        if (shape.isEmpty())
+            continue;
+        painter->setPen(Qt::NoPen);
+        if (style.brush().style() != Qt::NoBrush) {
+            painter->setBrush(style.brush());
+            painter->drawPath(shape.intersected(framePath));
+        }
+        if (style.pen().style() != Qt::NoPen) {
+            painter->setBrush(style.pen().brush());
+            painter->drawPath(stroker.createStroke(shape).intersected(framePath));
+        }
+    }
+}
 
 void FastCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const {
     // The stroke covers every pixel it passes, so a run of points inside one

@@ -358,7 +358,6 @@ void ChartFigure::overlaysSwitched() {
     }
     legend_->setEntries(entries);
     legend_->setNote(overlays_->note());
-    legend_->place();
     plot_->replot();
     readout_->refresh();
 }

@@ -111,13 +111,13 @@ ChartLegend::ChartLegend(QCustomPlot* plot) : QObject(plot), plot_(plot) {
         if (inset->elementAt(i) == legend)
             inset->setInsetPlacement(i, QCPLayoutInset::ipFree);
 
-    // The curves under a place change with every zoom and pan.
-    const auto again = [this] {
-        if (!legendRect_.isEmpty() || !noteRect_.isEmpty())
+    // The curves under a place change with every zoom and pan, and the
+    // frame with the width of the tick labels: placed once the replot has
+    // laid out the frame, before anything is drawn.
+    connect(plot_, &QCustomPlot::afterLayout, this, [this] {
+        if (plot_->legend->visible() || (note_ && note_->visible()))
             place();
-    };
-    connect(plot_->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, again);
-    connect(plot_->yAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, again);
+    });
 }
 
 void ChartLegend::setEntries(const std::vector<Entry>& entries) {
@@ -184,10 +184,13 @@ void ChartLegend::place() {
         legendRect_ = fewestCrossings(plot_, candidates(r, size, inset, readout), QRectF());
         QCPLayoutInset* layout = axisRect->insetLayout();
         for (int i = 0; i < layout->elementCount(); ++i)
-            if (layout->elementAt(i) == legend)
-                layout->setInsetRect(i, QRectF((legendRect_.left() - r.left()) / r.width(),
-                                               (legendRect_.top() - r.top()) / r.height(),
-                                               size.width() / r.width(), size.height() / r.height()));
+            if (layout->elementAt(i) == legend) {
+                const QRectF in = layout->rect();
+                layout->setInsetRect(i, QRectF((legendRect_.left() - in.left()) / in.width(),
+                                               (legendRect_.top() - in.top()) / in.height(),
+                                               size.width() / in.width(), size.height() / in.height()));
+            }
+        layout->update(QCPLayoutElement::upLayout);
     }
     noteRect_ = QRectF();
     if (note_ && note_->visible()) {

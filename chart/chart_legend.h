@@ -37,7 +37,8 @@ public:
     QRectF legendRect() const;
     QRectF noteRect() const;
 
-    // Chooses the places anew for the current ranges.
+    // Chooses the places anew for the current frame and ranges; every
+    // replot does, before it draws.
     void place();
 
 private:

@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev libtbb-dev
   clang libclang-rt-dev
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils librsvg2-bin poppler-utils
   desktop-file-utils appstream man-db groff-base dpkg-dev file
 )
 
