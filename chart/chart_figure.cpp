@@ -214,7 +214,7 @@ QRect savedBox(const QImage& canvas) {
 
 }  // namespace
 
-ChartFigure::ChartFigure(int typeSelect, const RunState& state) : plot_(new QCustomPlot) {
+ChartFigure::ChartFigure(int typeSelect, const RunState& state) : typeSelect_(typeSelect), plot_(new QCustomPlot) {
     plot_->setFixedSize(FigureWidthPx, FigureHeightPx);
     plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     plot_->setBackground(QBrush(QColor::fromRgb(FigureBackground)));
@@ -316,6 +316,31 @@ void ChartFigure::resetView() {
     view_->reset();
     plot_->replot();
     readout_->refresh();
+}
+
+bool ChartFigure::setLog(Qt::Orientation axis, bool on) {
+    view_->setLogarithmic(axis, on);
+    plot_->replot();
+    readout_->refresh();
+    return true;
+}
+
+bool ChartFigure::setLogVolume(bool on) { return typeSelect_ != TP && setLog(Qt::Horizontal, on); }
+
+bool ChartFigure::setLogPressure(bool on) { return typeSelect_ != VT && setLog(Qt::Vertical, on); }
+
+void ChartFigure::addAxisSwitches() {
+    QMenu* axes = new SwitchMenu(QStringLiteral("Axes"), menu_);
+    const auto add = [&](const QString& text, bool (ChartFigure::*set)(bool)) {
+        QAction* a = axes->addAction(text);
+        a->setCheckable(true);
+        QObject::connect(a, &QAction::toggled, plot_, [this, set](bool on) { (this->*set)(on); });
+    };
+    if (typeSelect_ != TP)
+        add(QStringLiteral("Logarithmic volume axis"), &ChartFigure::setLogVolume);
+    if (typeSelect_ != VT)
+        add(QStringLiteral("Logarithmic pressure axis"), &ChartFigure::setLogPressure);
+    menu_->addMenu(axes);
 }
 
 void ChartFigure::adoptOverlays(ChartOverlays* overlays) {

@@ -66,6 +66,15 @@ public:
     void removeReadoutCurve(QCPCurve* curve);
     const ChartReadout& readout() const { return *readout_; }
 
+    // Logarithmic volume axis (V-P, V-T) and pressure axis (V-P, T-P); false
+    // for a data type without that axis. The view is reset to what the
+    // scale can show.
+    bool setLogVolume(bool on);
+    bool setLogPressure(bool on);
+    // Switches for both in an "Axes" part of the menu, for the axes the
+    // data type has.
+    void addAxisSwitches();
+
     // Takes in the overlays drawn on this figure's plot: their switches join
     // the menu, and the legend, the view and the readout follow them.
     void adoptOverlays(ChartOverlays* overlays);
@@ -76,7 +85,9 @@ public:
 private:
     QByteArray vectorBytes(const QByteArray& format) const;
     void overlaysSwitched();
+    bool setLog(Qt::Orientation axis, bool on);
 
+    int typeSelect_;
     QCustomPlot* plot_;  // owned until the caller reparents the canvas
     ChartReadout* readout_;  // child of the plot
     ChartLegend* legend_;    // child of the plot

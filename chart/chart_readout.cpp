@@ -138,9 +138,16 @@ void ChartReadout::place(bool repaint) {
     }
     QCPAxis* xAxis = plot_->xAxis;
     QCPAxis* yAxis = plot_->yAxis;
-    const double qx = xAxis->pixelToCoord(mouse_->x()), qy = yAxis->pixelToCoord(mouse_->y());
-    const QCPRange xr = xAxis->range(), yr = yAxis->range();
-    const double sx = rect->width() / xr.size(), sy = rect->height() / yr.size();  // px per unit
+    // Distances are measured on screen, so on a logarithmic axis between
+    // logarithms; values at or below zero are not shown there.
+    const bool logX = xAxis->scaleType() == QCPAxis::stLogarithmic;
+    const bool logY = yAxis->scaleType() == QCPAxis::stLogarithmic;
+    const auto tx = [logX](double v) { return !logX ? v : v > 0 ? std::log10(v) : std::nan(""); };
+    const auto ty = [logY](double v) { return !logY ? v : v > 0 ? std::log10(v) : std::nan(""); };
+    const double qx = tx(xAxis->pixelToCoord(mouse_->x())), qy = ty(yAxis->pixelToCoord(mouse_->y()));
+    const double xlo = tx(xAxis->range().lower), xhi = tx(xAxis->range().upper);
+    const double ylo = ty(yAxis->range().lower), yhi = ty(yAxis->range().upper);
+    const double sx = rect->width() / (xhi - xlo), sy = rect->height() / (yhi - ylo);  // px per unit
 
     std::erase_if(series_, [](const Series& s) { return s.curve.isNull(); });
     const Series* nearest = nullptr;
@@ -150,17 +157,27 @@ void ChartReadout::place(bool repaint) {
     for (Series& s : series_) {
         if (!s.curve->realVisibility())
             continue;
+        if (s.index && (s.logX != logX || s.logY != logY))
+            s.index.reset();
         if (!s.index) {
             std::vector<double> x, y;
             x.reserve(static_cast<std::size_t>(s.curve->data()->size()));
             y.reserve(x.capacity());
             for (const QCPCurveData& d : *s.curve->data()) {
-                x.push_back(d.key);
-                y.push_back(d.value);
+                x.push_back(tx(d.key));
+                y.push_back(ty(d.value));
             }
             s.index.emplace(x, y);
+            s.logX = logX;
+            s.logY = logY;
         }
-        const PointIndex::Found f = s.index->nearest(qx, qy, sx, sy, xr.lower, xr.upper, yr.lower, yr.upper);
+        PointIndex::Found f = s.index->nearest(qx, qy, sx, sy, xlo, xhi, ylo, yhi);
+        if (std::isfinite(f.distance2)) {
+            // The values themselves, not their logarithms.
+            const QCPCurveData& d = *(s.curve->data()->constBegin() + static_cast<int>(f.index));
+            f.x = d.key;
+            f.y = d.value;
+        }
         if (f.distance2 < best.distance2) {
             best = f;
             nearest = &s;

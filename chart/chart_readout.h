@@ -71,6 +71,7 @@ private:
         QString name;
         std::function<QString(std::size_t)> detail;
         std::optional<PointIndex> index;  // made on the first question
+        bool logX = false, logY = false;  // the index holds the logarithms of these coordinates
     };
     void place(bool repaint);
 

@@ -5,11 +5,24 @@
 
 #include <qcustomplot.h>
 
+#include "chart_curve.h"
+
 namespace {
 
 constexpr double DataMargin = 0.05;  // empty space between data and frame, fraction of the span
 
+constexpr double SubTickOutPt = 2.0;  // minor ticks of a logarithmic axis, pt
+
 void setPaddedRange(QCPAxis* axis, const DataExtent& e) {
+    if (axis->scaleType() == QCPAxis::stLogarithmic) {
+        // The same margin in decades.
+        if (!std::isfinite(e.positiveLo))
+            return;
+        const double lo = std::log10(e.positiveLo), hi = std::log10(e.hi);
+        const double pad = hi > lo ? (hi - lo) * DataMargin : DataMargin;
+        axis->setRange(std::pow(10.0, lo - pad), std::pow(10.0, hi + pad));
+        return;
+    }
     if (e.empty())
         return;  // nothing finite to show: keep the default range
     double pad = (e.hi - e.lo) * DataMargin;
@@ -24,6 +37,8 @@ void DataExtent::add(double v) {
     if (std::isfinite(v)) {
         lo = std::min(lo, v);
         hi = std::max(hi, v);
+        if (v > 0)
+            positiveLo = std::min(positiveLo, v);
     }
 }
 
@@ -36,6 +51,7 @@ void DataExtent::add(const DataExtent& other) {
     if (!other.empty()) {
         add(other.lo);
         add(other.hi);
+        add(other.positiveLo);
     }
 }
 
@@ -78,4 +94,40 @@ void ChartView::fit() {
     setPaddedRange(plot_->xAxis, x);
     setPaddedRange(plot_->yAxis, y);
     setting_ = false;
+}
+
+void ChartView::setLogarithmic(Qt::Orientation orientation, bool on) {
+    if (on == logarithmic(orientation))
+        return;
+    const bool x = orientation == Qt::Horizontal;
+    // The frame's far side follows the near one's scale as it follows its range.
+    for (QCPAxis* axis : {x ? plot_->xAxis : plot_->yAxis, x ? plot_->xAxis2 : plot_->yAxis2}) {
+        const bool near = axis == plot_->xAxis || axis == plot_->yAxis;
+        if (on) {
+            if (near)
+                linear_[orientation] = {axis->ticker(),   axis->numberFormat(),   axis->numberPrecision(),
+                                        axis->subTicks(), axis->subTickLengthIn(), axis->subTickLengthOut()};
+            axis->setScaleType(QCPAxis::stLogarithmic);
+            axis->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
+            axis->setNumberFormat(QStringLiteral("eb"));  // 10 with a raised exponent
+            axis->setNumberPrecision(0);
+            axis->setSubTicks(axis->ticks());
+            axis->setSubTickLength(0, static_cast<int>(std::lround(pointsToPixels(SubTickOutPt))));
+        } else {
+            const LinearLook& look = linear_.at(orientation);
+            axis->setScaleType(QCPAxis::stLinear);
+            axis->setTicker(near ? look.ticker : QSharedPointer<QCPAxisTicker>::create());
+            axis->setNumberFormat(look.format);
+            axis->setNumberPrecision(look.precision);
+            axis->setSubTicks(look.subTicks);
+            axis->setSubTickLength(look.subTickIn, look.subTickOut);
+        }
+    }
+    if (!on)
+        linear_.erase(orientation);
+    reset();
+}
+
+bool ChartView::logarithmic(Qt::Orientation axis) const {
+    return (axis == Qt::Horizontal ? plot_->xAxis : plot_->yAxis)->scaleType() == QCPAxis::stLogarithmic;
 }

@@ -6,16 +6,21 @@
 // back to that view.
 
 #include <QObject>
+#include <QSharedPointer>
+#include <QString>
 #include <limits>
 #include <map>
 #include <vector>
 
+class QCPAxis;
+class QCPAxisTicker;
 class QCustomPlot;
 
 // The smallest and largest finite values seen.
 struct DataExtent {
     double lo = std::numeric_limits<double>::infinity();
     double hi = -std::numeric_limits<double>::infinity();
+    double positiveLo = std::numeric_limits<double>::infinity();  // the smallest value above zero
     void add(double v);
     void add(const std::vector<double>& values);
     void add(const DataExtent& other);
@@ -40,8 +45,23 @@ public:
     // True once the user zoomed or panned after the last reset.
     bool moved() const { return moved_; }
 
+    // A logarithmic scale on the x or the y axis, with decade ticks and
+    // unlabelled ticks between them; the view is reset to what it can show:
+    // the values above zero. Off, the axis is exactly as before.
+    void setLogarithmic(Qt::Orientation axis, bool on);
+    bool logarithmic(Qt::Orientation axis) const;
+
 private:
     void fit();
+
+    struct LinearLook {
+        QSharedPointer<QCPAxisTicker> ticker;
+        QString format;
+        int precision;
+        bool subTicks;
+        int subTickIn, subTickOut;  // px
+    };
+    std::map<Qt::Orientation, LinearLook> linear_;  // of the axes now logarithmic
 
     QCustomPlot* plot_;
     DataExtent x_, y_;

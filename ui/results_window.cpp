@@ -48,6 +48,7 @@ ResultsWindow::ResultsWindow(const RunInputs& inputs, const RunState& state, QWi
         canvas->move(50, 70);
         canvas->show();
         new ChartOverlays(*fig_, inputs_, state_);  // the plot owns it
+        fig_->addAxisSwitches();
         addResultRows();
     } else {
         QLabel* error = addLabel(this, "Error_label", QStringLiteral("Error!!"), {310, 300}, 20,
