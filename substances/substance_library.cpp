@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "substance_library.h"
 
+#include "hill_formula.h"
+
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -224,6 +226,7 @@ SubstanceLibrary SubstanceLibrary::parse(std::string_view xml) {
         Compound s;
         s.name = text("CompoundID");
         s.formula = text("StructureFormula");
+        s.hill = hillFormula(s.formula);
         s.cas = text("CAS");
         const auto Tc = readNumber(text("CriticalTemperature"));
         const auto Pc = pascalTextToAtm(text("CriticalPressure"));
@@ -239,12 +242,14 @@ SubstanceLibrary SubstanceLibrary::parse(std::string_view xml) {
     const std::size_t n = library.substances_.size();
     library.normalised_.reserve(n);
     library.formulas_.reserve(n);
+    library.hills_.reserve(n);
     library.byName_.reserve(n);
     library.byCas_.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Compound& s = library.substances_[i];
         library.normalised_.push_back(normalisedName(s.name));
         library.formulas_.push_back(lowerCase(s.formula));
+        library.hills_.push_back(lowerCase(s.hill));
         // The first of two equal keys wins, as in the file's order.
         library.byName_.emplace(library.normalised_.back(), i);
         if (!s.cas.empty()) library.byCas_.emplace(s.cas, i);
@@ -298,12 +303,14 @@ std::vector<const Compound*> SubstanceLibrary::search(std::string_view text, std
             group = 0;
         } else {
             const std::string& formula = formulas_[i];
+            const std::string& hill = hills_[i];
             const std::size_t at = name.empty() ? std::string::npos : n.find(name);
             if (at == 0 && n.size() == name.size()) group = 0;
             else if (at == 0) group = 1;
-            else if (formula == other || s.cas == other) group = 2;
+            else if (formula == other || hill == other || s.cas == other) group = 2;
             else if (at != std::string::npos) group = 3;
-            else if (formula.find(other) != std::string::npos || s.cas.find(other) != std::string::npos) group = 4;
+            else if (formula.find(other) != std::string::npos || hill.find(other) != std::string::npos ||
+                     s.cas.find(other) != std::string::npos) group = 4;
         }
         if (group >= 0) hits.emplace_back(group, other.empty() ? 0 : n.size(), i);
     }

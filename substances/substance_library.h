@@ -41,7 +41,8 @@ bool isImplementedEquation(int equation);
 
 struct Compound {
     std::string name;     // the file's spelling, e.g. "Methane"
-    std::string formula;  // the file's structure formula, e.g. "CH4"
+    std::string formula;  // the file's structure formula, e.g. "CH4", "OCO"
+    std::string hill;     // the molecular formula in Hill order, e.g. "CO2"; a mixture's structure text
     std::string cas;      // CAS registry number, e.g. "74-82-8"
     double Tc = 0;        // critical temperature, K
     double Pc = 0;        // critical pressure, atm, rounded to six significant digits
@@ -81,10 +82,11 @@ public:
     // By name, else by CAS number.
     const Compound* find(std::string_view nameOrCas) const;
 
-    // Compounds whose name (compared as by byName), formula or CAS number
-    // contains `text`, best first: name equal, name starting with it, formula
-    // or CAS equal, name containing it, formula or CAS containing it; shorter
-    // names first within each group. An empty text matches all, by name.
+    // Compounds whose name (compared as by byName), formula (structure or
+    // Hill, letter case ignored) or CAS number contains `text`, best first:
+    // name equal, name starting with it, formula or CAS equal, name
+    // containing it, formula or CAS containing it; shorter names first within
+    // each group. An empty text matches all, by name.
     std::vector<const Compound*> search(std::string_view text, std::size_t limit = SIZE_MAX) const;
 
     // Up to `count` names close to an unknown `text`: those containing it,
@@ -95,6 +97,7 @@ private:
     std::vector<Compound> substances_;
     std::vector<std::string> normalised_;  // normalisedName of each name
     std::vector<std::string> formulas_;    // each formula in lower case, for search
+    std::vector<std::string> hills_;       // each Hill formula in lower case, for search
     std::unordered_map<std::string, std::size_t> byName_;
     std::unordered_map<std::string, std::size_t> byCas_;
 };

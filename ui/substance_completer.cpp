@@ -4,12 +4,16 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
-#include <QLineEdit>
 #include <QFocusEvent>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 #include <exception>
 #include <iostream>
 
@@ -22,11 +26,28 @@ constexpr int CompoundRole = Qt::UserRole;  // index of the compound in the libr
 
 QString entryString(double x) { return QString::fromStdString(entryText(x)); }
 
-QString rowText(const Compound& c) {
-    return QStringLiteral("%1   %2   %3   Tc %4 K   Pc %5 atm   ω %6")
-        .arg(QString::fromStdString(c.name), QString::fromStdString(c.formula), QString::fromStdString(c.cas),
-             entryString(c.Tc), entryString(c.Pc), entryString(c.w));
+// One column each, under a header; the numbers aligned on the right.
+QList<QStandardItem*> rowItems(const Compound& c) {
+    QList<QStandardItem*> items;
+    const auto add = [&](const QString& text, Qt::Alignment align) {
+        auto* item = new QStandardItem(text);
+        item->setTextAlignment(align | Qt::AlignVCenter);
+        item->setEditable(false);
+        items.append(item);
+    };
+    add(QString::fromStdString(c.name), Qt::AlignLeft);
+    add(QString::fromStdString(c.hill), Qt::AlignLeft);
+    add(QString::fromStdString(c.cas), Qt::AlignLeft);
+    add(entryString(c.Tc), Qt::AlignRight);
+    add(entryString(c.Pc), Qt::AlignRight);
+    add(entryString(c.w), Qt::AlignRight);
+    return items;
 }
+
+const QStringList Header = {QStringLiteral("Name"),   QStringLiteral("Formula"),  QStringLiteral("CAS"),
+                            QStringLiteral("Tc (K)"), QStringLiteral("Pc (atm)"), QStringLiteral("ω")};
+
+QRect globalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
 // Read on first use, so a window that never completes never pays for it.
 const SubstanceLibrary* library(bool& unavailable) {
@@ -45,7 +66,19 @@ const SubstanceLibrary* library(bool& unavailable) {
 SubstanceCompleter::SubstanceCompleter(QLineEdit* name, QLineEdit* Tc, QLineEdit* Pc, QLineEdit* w)
     : QObject(name), name_(name), Tc_(Tc), Pc_(Pc), w_(w) {
     rows_ = new QStandardItemModel(this);
+    rows_->setHorizontalHeaderLabels(Header);
     completer_ = new QCompleter(rows_, this);
+    auto* table = new QTreeView;
+    table->setRootIsDecorated(false);
+    table->setItemsExpandable(false);
+    table->setUniformRowHeights(true);
+    table->setAllColumnsShowFocus(true);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->header()->setStretchLastSection(false);
+    table->header()->setSectionsMovable(false);
+    completer_->setPopup(table);  // the completer owns it
+    table->setHeaderHidden(false);
     // The rows come ranked from the library; the completer neither filters
     // nor reorders them, and fills nothing in until a row is chosen.
     completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
@@ -67,24 +100,62 @@ void SubstanceCompleter::offer(const QString& typed) {
         return;
     }
     clickedTarget_ = nullptr;
-    rows_->clear();
+    rows_->removeRows(0, rows_->rowCount());
     for (const Compound* c : found) {
-        auto* item = new QStandardItem(rowText(*c));
-        item->setData(static_cast<int>(c - lib->substances().data()), CompoundRole);
-        item->setEditable(false);
-        rows_->appendRow(item);
+        QList<QStandardItem*> items = rowItems(*c);
+        items.front()->setData(static_cast<int>(c - lib->substances().data()), CompoundRole);
+        rows_->appendRow(items);
     }
-    // Beside the entry, level with its top, so that the list covers none of
-    // the entries and buttons below it; wide enough for the longest row.
-    constexpr int Gap = 4;  // px between the entry and the list
-    const int width = popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width() +
-                      2 * popup->frameWidth();
-    completer_->complete(QRect(name_->width() + Gap, 0, width, 1));
+    completer_->complete(QRect(name_->width(), 0, 1, 1));
+    place();
+}
+
+void SubstanceCompleter::place() {
+    auto* table = static_cast<QTreeView*>(completer_->popup());
+    int width = 2 * table->frameWidth();
+    for (int column = 0; column < rows_->columnCount(); ++column) {
+        table->resizeColumnToContents(column);
+        width += table->columnWidth(column);
+    }
+    const int shown = std::min(rows_->rowCount(), MaxRows);
+    int height = table->header()->sizeHint().height() + shown * table->sizeHintForRow(0) + 2 * table->frameWidth();
+    if (rows_->rowCount() > shown)
+        width += table->verticalScrollBar()->sizeHint().width();
+
+    // Where it hides neither the name being typed nor Tc, Pc and w: beside
+    // the entries, else left of them, else above or below them; always on
+    // the screen.
+    constexpr int Gap = 4;  // px between the entries and the list
+    const QRect name = globalRect(name_);
+    const QRect fields = name.united(globalRect(Tc_)).united(globalRect(Pc_)).united(globalRect(w_));
+    const QScreen* screen = name_->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(fields.topLeft() - QPoint(2000, 2000), QSize(4000, 4000));
+    height = std::min(height, area.height());
+    width = std::min(width, area.width());
+    const auto fit = [&](QPoint at) {
+        QRect r(at, QSize(width, height));
+        r.moveLeft(std::clamp(r.left(), area.left(), area.right() - width + 1));
+        r.moveTop(std::clamp(r.top(), area.top(), area.bottom() - height + 1));
+        return r;
+    };
+    const QRect candidates[] = {
+        fit(QPoint(fields.right() + 1 + Gap, name.top())),   // right
+        fit(QPoint(fields.left() - Gap - width, name.top())),  // left
+        fit(QPoint(name.left(), name.top() - Gap - height)),   // above
+        fit(QPoint(name.left(), fields.bottom() + 1 + Gap)),   // below
+    };
+    QRect chosen = candidates[0];
+    for (const QRect& r : candidates)
+        if (!r.intersects(fields)) {
+            chosen = r;
+            break;
+        }
+    table->setGeometry(chosen);
 }
 
 void SubstanceCompleter::choose(const QModelIndex& index) {
     const SubstanceLibrary* lib = library(unavailable_);
-    const QVariant row = index.data(CompoundRole);
+    const QVariant row = index.siblingAtColumn(0).data(CompoundRole);
     if (!lib || !row.isValid()) return;
     const Compound& c = lib->substances().at(static_cast<std::size_t>(row.toInt()));
     name_->setText(QString::fromStdString(c.name));

@@ -2,9 +2,12 @@
 #pragma once
 
 // Completion of the material name from the substance library. From the
-// second typed character a popup lists the matching compounds, best first;
-// choosing one puts the library's name, Tc, Pc and w into their entries as
-// if typed there. Nothing else changes until the window reads the entries.
+// second typed character a popup lists the matching compounds, best first,
+// in columns under a header: name, formula in Hill order, CAS number, Tc,
+// Pc and w. It goes where it covers neither the name nor the Tc, Pc and w
+// entries. Choosing one puts the library's name, Tc, Pc and w into their
+// entries as if typed there. Nothing else changes until the window reads
+// the entries.
 
 #include <QObject>
 #include <QPointer>
@@ -31,6 +34,7 @@ protected:
 
 private:
     void offer(const QString& typed);
+    void place();
     void choose(const QModelIndex& index);
     void endPassingOn();
 

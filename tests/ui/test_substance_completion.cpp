@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -34,7 +37,13 @@ protected:
     }
     QAbstractItemView* popup() const { return completer->popup(); }
     int rows() const { return popup()->model()->rowCount(); }
-    QString row(int i) const { return popup()->model()->index(i, 0).data().toString(); }
+    // The row's columns, joined.
+    QString row(int i) const {
+        QStringList cells;
+        for (int c = 0; c < popup()->model()->columnCount(); ++c)
+            cells << popup()->model()->index(i, c).data().toString();
+        return cells.join(QStringLiteral("   "));
+    }
 
     RunInputs inputs;
     QPointer<InputWindow> window;
@@ -126,6 +135,46 @@ TEST_F(SubstanceCompletionTest, AClickBesideTheOpenListReachesItsTarget) {
     EXPECT_EQ(inputs.Mname, "methane");  // OK ? ran on the typed texts
     EXPECT_EQ(inputs.Tc, 305.3);
     EXPECT_NE(window->findChild<QPushButton*>(QStringLiteral("run_button")), nullptr);
+}
+
+TEST_F(SubstanceCompletionTest, ColumnsUnderAHeaderWithTheFormulaInHillOrder) {
+    type("Mname_in", QStringLiteral("co2"));
+    ASSERT_TRUE(popup()->isVisible());
+    auto* table = qobject_cast<QTreeView*>(popup());
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->isHeaderHidden());
+    QStringList header;
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+        header << table->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(header, QStringList({"Name", "Formula", "CAS", "Tc (K)", "Pc (atm)", "ω"}));
+    EXPECT_EQ(row(0), QStringLiteral("Carbon dioxide   CO2   124-38-9   304.21   72.8645   0.223621"));
+    // Numbers end at their column's right edge; no column is cut short.
+    const QModelIndex tc = table->model()->index(0, 3);
+    EXPECT_TRUE(Qt::Alignment(tc.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
+    const QFontMetrics fm(table->font());
+    for (int r = 0; r < table->model()->rowCount(); ++r)
+        EXPECT_GE(table->columnWidth(0), fm.horizontalAdvance(table->model()->index(r, 0).data().toString()));
+}
+
+// Wherever the window is, the list covers neither the name being typed nor
+// the Tc, Pc and w entries, and stays on the screen.
+TEST_F(SubstanceCompletionTest, ListKeepsClearOfTheEntriesAnywhereOnTheScreen) {
+    const QRect screen = window->screen()->availableGeometry();
+    const QPoint places[] = {{100, 50}, {screen.right() - window->width(), 50}, {screen.left(), screen.top()},
+                             {screen.right() - window->width() + 150, screen.bottom() - 300}};
+    for (const QPoint place : places) {
+        SCOPED_TRACE(testing::Message() << place.x() << "," << place.y());
+        window->move(place);
+        type("Mname_in", QStringLiteral("eth"));
+        ASSERT_TRUE(popup()->isVisible());
+        const QRect list = popup()->geometry();
+        EXPECT_TRUE(screen.contains(list));
+        for (const char* field : {"Mname_in", "Tc_in", "Pc_in", "w_in"}) {
+            const QLineEdit* e = entry(field);
+            EXPECT_FALSE(list.intersects(QRect(e->mapToGlobal(QPoint(0, 0)), e->size()))) << field;
+        }
+        QTest::keyClick(popup(), Qt::Key_Escape);
+    }
 }
 
 }  // namespace
