@@ -104,7 +104,7 @@ QAction* ChartOverlays::action(const QString& text) const {
 void ChartOverlays::switchOn(const std::vector<Kind>& kinds) {
     for (Kind kind : kinds) {
         const auto found = switches_.find(kind);
-        if (found != switches_.end())
+        if (found != switches_.end() && found->second->isEnabled())
             found->second->setChecked(true);
     }
 }

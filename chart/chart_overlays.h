@@ -44,7 +44,8 @@ public:
     const std::vector<QAction*>& switches() const { return order_; }
     // The switch with this text ("Saturation dome", ...), or null.
     QAction* action(const QString& text) const;
-    // Turns the switches of these kinds on.
+    // Turns the switches of these kinds on, those the data type has and
+    // that are not greyed out.
     void switchOn(const std::vector<Kind>& kinds);
     bool anyOn() const;
     // The curves a switch has on the plot now.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data_file.h"
+#include "figure_output.h"
 #include "json_text.h"
 #include "number_reader.h"
 #include "number_text.h"
@@ -29,6 +30,7 @@ constexpr std::string_view usageText =
     "usage: barovane-cli --type V-P|V-T|T-P (--substance NAME|CAS | --tc K --pc ATM --w W) [--name NAME]\n"
     "         (--tin K --pinit ATM --pfin ATM | --pin ATM --tinit K --tfin K | --vin L --tinit K --tfin K)\n"
     "         --div N [--format csv|json [--overlays]] [--output FILE] [--threads N] [--quiet]\n"
+    "         [--figure FILE [--draw LIST] [--log-volume] [--log-pressure]]\n"
     "       barovane-cli --list-substances [TEXT] [--format text|json]\n"
     "       barovane-cli --help | --version\n";
 
@@ -56,6 +58,13 @@ constexpr std::string_view helpDetails =
     "            the same with any number\n"
     "  --quiet   no progress line (one is drawn on a terminal for runs longer than\n"
     "            half a second)\n"
+    "  --figure  write the chart to FILE as Save Fig does, the format by its\n"
+    "            extension: png, jpg, tif (400 dpi), pdf or svg; the data then goes\n"
+    "            only to --output; no display needed\n"
+    "  --draw    with --figure, switch on overlays: all, or a comma list of loop,\n"
+    "            areas, dome, spinodal, critical, measured (those of the data type)\n"
+    "  --log-volume --log-pressure   with --figure, a logarithmic volume (V-P,\n"
+    "            V-T) or pressure (V-P, T-P) axis\n"
     "  --list-substances   the library's compounds whose name, formula or CAS\n"
     "            number contains TEXT (all without it), best matches first: name,\n"
     "            formula, CAS, Tc (K), Pc (atm), w and whether a vapour-pressure\n"
@@ -397,8 +406,18 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     }
 
     Request request;
+    std::optional<FigureOptions> figure;
+    unsigned draw = 0;
     try {
+        FigureParse figureParse = takeFigureOptions(rest);
+        if (figureParse.problem) throw UsageError{*figureParse.problem};
+        figure = std::move(figureParse.figure);
         request = parse(rest);
+        if (figure) {
+            const FigureCheck check = checkFigureOptions(*figure, request.inputs.TypeSelect);
+            if (check.problem) throw UsageError{*check.problem};
+            draw = check.draw;
+        }
         if (overlays > 1) throw UsageError{"option " + std::string(overlaysSwitch) + " given twice"};
         // The data file has no room for them: asking for them there is a mistake, not a no-op.
         if (overlays == 1 && !request.json) {
@@ -414,6 +433,19 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     std::optional<tbb::global_control> limit;
     if (request.threads > 0) limit.emplace(tbb::global_control::max_allowed_parallelism, request.threads);
     const DiagramRun run = computeRun(in, errIsTerminal && !quiet, err);
+    if (figure) {
+        // As the results window: a failed run has no chart to save.
+        if (run.state.ErrorFlag != 0) {
+            err << program << ": the run failed: no figure written to " << figure->path << '\n' << std::flush;
+            return ExitRunFailed;
+        }
+        if (const auto reason = writeFigure(*figure, draw, in, run.state)) {
+            err << program << ": cannot write " << figure->path << ": " << *reason << '\n' << std::flush;
+            return ExitRunFailed;
+        }
+        // The figure stands in for the data on the standard output.
+        if (!request.output) return ExitOk;
+    }
     // A failed run must not replace a good file with its zeros.
     if (request.output && run.state.ErrorFlag != 0) return ExitRunFailed;
     std::string bytes = request.json ? jsonText(in.TypeSelect, in.Mname, run.state)

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "figure_file.h"
+
+#include <QAction>
+
+#include "chart_figure.h"
+#include "chart_overlays.h"
+
+bool writeFigureFile(const FigureRequest& request, QString* error) {
+    ChartFigure fig(request.inputs->TypeSelect, *request.state);
+    if (request.draw) {
+        auto* overlays = new ChartOverlays(fig, *request.inputs, *request.state);  // the plot owns it
+        using Kind = ChartOverlays::Kind;
+        const std::pair<unsigned, Kind> bits[] = {{DrawLoop, Kind::ModelIsotherm}, {DrawAreas, Kind::EqualAreas},
+                                                  {DrawDome, Kind::Dome},          {DrawSpinodal, Kind::Spinodal},
+                                                  {DrawCritical, Kind::Critical},  {DrawMeasured, Kind::Measured}};
+        // What the menu would grey out stays off.
+        overlays->updateAvailability();
+        std::vector<Kind> on;
+        for (const auto& [bit, kind] : bits)
+            if (request.draw & bit)
+                on.push_back(kind);
+        overlays->switchOn(on);
+    }
+    if (request.logVolume)
+        fig.setLogVolume(true);
+    if (request.logPressure)
+        fig.setLogPressure(true);
+    return fig.saveImage(QString::fromLocal8Bit(request.path), error);
+}

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The results window's figure of a run written to a file, with chosen
+// overlays and logarithmic axes, as Save Fig writes it.
+
+#include <QString>
+
+#include "figure_module.h"
+
+// False, with the reason in `error`, when nothing could be written.
+bool writeFigureFile(const FigureRequest& request, QString* error);

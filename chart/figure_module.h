@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The chart written to a file by a program without windows: the command
+// line loads the module that holds it only when a figure is asked for, so
+// its runs without one never load the GUI libraries. No Qt in this header.
+
+#include <cstddef>
+
+#include "run_records.h"
+
+// Overlays to switch on, as bits.
+enum FigureDraw : unsigned {
+    DrawLoop = 1u << 0,
+    DrawAreas = 1u << 1,
+    DrawDome = 1u << 2,
+    DrawSpinodal = 1u << 3,
+    DrawCritical = 1u << 4,
+    DrawMeasured = 1u << 5,
+};
+
+struct FigureRequest {
+    const RunInputs* inputs;
+    const RunState* state;  // of a run without error
+    const char* path;       // format by its extension, as Save Fig
+    unsigned draw;          // FigureDraw bits; those the data type lacks are left out
+    bool logVolume;
+    bool logPressure;
+};
+
+// The module's one entry, by this name.
+inline constexpr const char* FigureEntryName = "barovane_write_figure";
+// Writes the figure; 0 on success, else nonzero with the reason in `error`.
+using FigureEntry = int (*)(const FigureRequest* request, char* error, std::size_t errorSize);

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// --figure FILE [--draw LIST] [--log-volume] [--log-pressure]: the results
+// window's chart of the run written to FILE. The code that draws it lives
+// in a module loaded only then, so runs without a figure start as fast as
+// ever and need no display or GUI libraries.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run_records.h"
+
+struct FigureOptions {
+    std::string path;
+    std::optional<std::string> draw;  // the LIST as given
+    bool logVolume = false;
+    bool logPressure = false;
+};
+
+// Takes the figure's options out of `args`. Nothing when none is given; the
+// problem of a usage error as the text of the error.
+struct FigureParse {
+    std::optional<FigureOptions> figure;
+    std::optional<std::string> problem;
+};
+FigureParse takeFigureOptions(std::vector<std::string_view>& args);
+
+// The overlays of the LIST that the data type has, as FigureDraw bits, or the
+// problem: an unknown item, or one that does not belong to the data type; the
+// same for a logarithmic axis the data type lacks.
+struct FigureCheck {
+    unsigned draw = 0;
+    std::optional<std::string> problem;
+};
+FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect);
+
+// Writes the figure of a run without error; the reason when it cannot.
+std::optional<std::string> writeFigure(const FigureOptions& options, unsigned draw, const RunInputs& inputs,
+                                       const RunState& state);

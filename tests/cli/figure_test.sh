@@ -1,0 +1,66 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# --figure from the built program, with no display: the files, their
+# formats, the usage errors, and a program that links no GUI library.
+set -u
+cli=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failures=0
+check() {  # check DESCRIPTION EXPECTED ACTUAL
+    if [ "$2" != "$3" ]; then
+        echo "FAIL: $1: expected $2, got $3"
+        failures=$((failures + 1))
+    fi
+}
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+check "no GUI library linked" 0 "$(ldd "$cli" | grep -c -e Qt6 -e qcustomplot)"
+
+vp=(--type V-P --substance methane --tin 152 --pinit 5 --pfin 60 --div 60)
+tp=(--type T-P --substance "carbon dioxide" --vin 0.1 --tinit 220 --tfin 300 --div 40)
+
+"$cli" "${vp[@]}" --figure "$dir/vp.png" --draw all --log-volume >"$dir/out" 2>"$dir/err"
+check "figure status" 0 $?
+check "nothing on the standard output" 0 "$(wc -c <"$dir/out")"
+check "PNG written" "PNG image data" "$(file -b "$dir/vp.png" | cut -d, -f1)"
+for ext in jpg tif pdf svg; do
+    "$cli" "${tp[@]}" --figure "$dir/tp.$ext" --draw critical,measured --log-pressure 2>>"$dir/err"
+    check "$ext status" 0 $?
+done
+check "JPEG" "JPEG image data" "$(file -b "$dir/tp.jpg" | cut -d, -f1)"
+check "TIFF" "TIFF image data" "$(file -b "$dir/tp.tif" | cut -d, -f1)"
+check "PDF" "%PDF-" "$(head -c 5 "$dir/tp.pdf")"
+check "SVG" yes "$(grep -q '<svg' "$dir/tp.svg" && echo yes || echo no)"
+
+# Without --draw: the plain run's figure; with --output the data as well.
+"$cli" "${vp[@]}" --figure "$dir/plain.png" --output "$dir/plain.csv"
+check "figure and data status" 0 $?
+"$cli" "${vp[@]}" --output "$dir/data.csv"
+cmp -s "$dir/plain.csv" "$dir/data.csv"
+check "data as without --figure" 0 $?
+cmp -s "$dir/plain.png" "$dir/vp.png"
+check "overlays change the figure" 1 $?
+
+usage() {  # usage DESCRIPTION EXPECTED-LINE ARGS...
+    local what=$1 line=$2
+    shift 2
+    "$cli" "$@" >/dev/null 2>"$dir/usage"
+    check "$what status" 2 $?
+    check "$what line" "barovane-cli: $line" "$(head -n 1 "$dir/usage")"
+}
+usage "--draw alone" "option --draw goes with --figure" "${vp[@]}" --draw all
+usage "unknown suffix" "--figure: \"$dir/x.bmp\" names no figure format (png, jpg, tif, pdf or svg)" \
+    "${vp[@]}" --figure "$dir/x.bmp"
+usage "overlay of another type" "--draw: loop does not belong to data type T-P" "${tp[@]}" --figure "$dir/x.png" --draw loop
+usage "unknown overlay" "--draw: unknown overlay \"dom\" (all, or loop, areas, dome, spinodal, critical, measured)" \
+    "${vp[@]}" --figure "$dir/x.png" --draw dome,dom
+usage "log axis of another type" "option --log-volume does not belong to data type T-P" \
+    "${tp[@]}" --figure "$dir/x.png" --log-volume
+check "usage errors write no figure" 0 "$(ls "$dir" | grep -c '^x\.')"
+
+"$cli" "${vp[@]}" --figure "$dir/missing/vp.png" 2>"$dir/err"
+check "unwritable figure status" 1 $?
+check "unwritable figure line" "barovane-cli: cannot write $dir/missing/vp.png" "$(cut -d: -f1,2 "$dir/err" | head -n 1)"
+
+exit $((failures > 0))
