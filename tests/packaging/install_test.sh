@@ -48,6 +48,11 @@ for option in $(comm -13 <(echo "$help_options") <(echo "$page_options")); do
 done
 
 if [ "$gui" = 1 ]; then
+    # The figure module is found from the installed program, with no display.
+    (unset DISPLAY WAYLAND_DISPLAY; "$cli" --type V-P --tc 190.6 --pc 45.4 --w 0.011 --tin 150 --pinit 5 \
+        --pfin 60 --div 10 --figure "$dest/figure.svg" --draw all) || fail "installed barovane-cli --figure failed"
+    [ -s "$dest/figure.svg" ] || fail "installed barovane-cli --figure wrote nothing"
+
     desktop=$root/share/applications/$id.desktop
     out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
     grep -qx "Icon=$id" "$desktop" || fail "the desktop entry does not name icon $id"
