@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <QTimer>
 #include <cmath>
 #include <optional>
 #include <limits>
@@ -289,6 +290,10 @@ ChartFigure::ChartFigure(int typeSelect, const RunState& state) : typeSelect_(ty
     plot_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(plot_, &QWidget::customContextMenuRequested, menu_,
                      [this](const QPoint& pos) { menu_->popup(plot_->mapToGlobal(pos)); });
+    // Once the menu is gone the readout shows the point under the mouse
+    // in the view its actions left, without waiting for the mouse to move.
+    QObject::connect(menu_, &QMenu::aboutToHide, plot_,
+                     [this] { QTimer::singleShot(0, plot_, [this] { readout_->refresh(); }); });
     // This replot lays out the axes and their labels before the window first
     // shows, which then replots in full; a million points need not be drawn
     // twice.

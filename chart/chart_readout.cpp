@@ -110,8 +110,9 @@ void ChartReadout::moveTo(QPoint pos) {
 }
 
 void ChartReadout::refresh() {
+    // The mouse may be back from a menu without having moved.
     const QPoint cursor = plot_->mapFromGlobal(QCursor::pos());
-    if (plot_->underMouse() && plot_->rect().contains(cursor))
+    if (plot_->isVisible() && plot_->rect().contains(cursor))
         mouse_ = cursor;
     if (mouse_)
         place(true);

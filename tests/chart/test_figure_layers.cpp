@@ -185,6 +185,26 @@ TEST(ChartReadout, PointMarkerWinsOverCurvesThroughIt) {
     EXPECT_FALSE(fig.readout().text().startsWith("critical point")) << fig.readout().text().toStdString();
 }
 
+TEST(ChartReadout, FollowsTheViewAtOnceAfterAMenuAction) {
+    const RunInputs in = lectureInputs(VP);
+    const RunState state = lectureRun(in);
+    ChartFigure fig(VP, state), fresh(VP, state);
+    auto* overlays = new ChartOverlays(fig, in, state);
+    const QPoint at(300, 200);
+    QMouseEvent move(QEvent::MouseMove, at, fig.plot()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(fig.plot(), &move);
+    const QString before = fig.readout().text();
+    overlays->action("Equal areas")->setChecked(true);  // the view widens under the still mouse
+    overlays->action("Equal areas")->setChecked(false);
+    overlays->action("Critical point")->setChecked(true);
+    // What a fresh hover at the same place in the same view reads.
+    auto* freshOverlays = new ChartOverlays(fresh, in, state);
+    freshOverlays->action("Critical point")->setChecked(true);
+    QApplication::sendEvent(fresh.plot(), &move);
+    EXPECT_EQ(fig.readout().text(), fresh.readout().text());
+    EXPECT_NE(fig.readout().text(), before);
+}
+
 TEST(ChartReadout, MeasuredCurveGivesTheModelPressureAndItsDeviation) {
     const RunInputs in = lectureInputs(TP);
     const RunState state = lectureRun(in);
