@@ -368,9 +368,10 @@ void ChartOverlays::show(Kind kind) {
         const std::vector<double> measuredP = m->Pressure;
         shown_[kind].back().detail = [model, measuredP](std::size_t i) {
             if (i >= model.size() || !std::isfinite(model[i]))
-                return QStringLiteral("   model: none above its critical point");
+                return QStringLiteral("\nmodel: none above its critical point");
             const double percent = 100 * (model[i] - measuredP[i]) / measuredP[i];
-            return QStringLiteral("   model P = ") + fixed(model[i], 5) + QStringLiteral(" atm (") +
+            // A line of its own: the readout's line is full already.
+            return QStringLiteral("\nmodel P = ") + fixed(model[i], 5) + QStringLiteral(" atm (") +
                    (percent >= 0 ? QStringLiteral("+") : QString()) + QString::number(percent, 'f', 2) +
                    QStringLiteral(" %)");
         };

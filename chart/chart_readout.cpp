@@ -59,6 +59,7 @@ ChartReadout::ChartReadout(QCustomPlot* plot, AxisQuantity x, AxisQuantity y)
     box_ = new QCPItemText(plot_);
     box_->setLayer(overlay);
     styleChartBox(box_, plot_);
+    box_->setTextAlignment(Qt::AlignLeft);
     box_->setVisible(false);
 
     plot_->setMouseTracking(true);
@@ -214,8 +215,9 @@ void ChartReadout::place(bool repaint) {
         box_->setPositionAlignment(Qt::AlignRight | Qt::AlignTop);
         const QPointF marked(xAxis->coordToPixel(best.x), yAxis->coordToPixel(best.y));
         const QFontMetricsF fm(box_->font());
-        const double w = fm.horizontalAdvance(text) + 2 * box_->padding().left() + inset;  // px
-        const double h = fm.height() + 2 * box_->padding().top() + inset;                   // px
+        const QSizeF size = fm.boundingRect(QRectF(), Qt::AlignLeft, text).size();
+        const double w = size.width() + 2 * box_->padding().left() + inset;   // px
+        const double h = size.height() + 2 * box_->padding().top() + inset;  // px
         if (marked.x() > rect->right() - w && marked.y() < rect->top() + h) {
             box_->position->setCoords(ix, iy);
             box_->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);

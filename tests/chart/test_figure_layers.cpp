@@ -222,7 +222,7 @@ TEST(ChartReadout, MeasuredCurveGivesTheModelPressureAndItsDeviation) {
     hover(fig, d.key, d.value);
     const QString text = fig.readout().text();
     ASSERT_TRUE(text.startsWith("measured vapour pressure:")) << text.toStdString();
-    const QRegularExpression model(QStringLiteral("P = ([0-9.]+) atm   model P = ([0-9.]+) atm \\(([-+][0-9.]+) %\\)$"));
+    const QRegularExpression model(QStringLiteral("P = ([0-9.]+) atm\nmodel P = ([0-9.]+) atm \\(([-+][0-9.]+) %\\)$"));
     const QRegularExpressionMatch m = model.match(text);
     ASSERT_TRUE(m.hasMatch()) << text.toStdString();
     const double measuredP = m.captured(1).toDouble(), modelP = m.captured(2).toDouble();
