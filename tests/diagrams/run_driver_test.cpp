@@ -168,8 +168,10 @@ TEST(RunDiagram, EveryFailedRunSaysOnceWhatGaveUpAndEveryOtherRunIsSilent) {
          "SatPressure at T = 150 K "},
         {"tiny Tin", VP, [](RunInputs& in) { in.Tin = 1e-5; in.Pinit = 5; in.Pfin = 60; }, 1,
          "SatPressure at T = 1e-05 K "},
-        {"tiny Pin: the search's pressure iteration gives up", VT, [](RunInputs& in) { in.Pin = 1e-300; }, 1,
-         "SatPressure at T = "},
+        {"subnormal Pin: no saturation pressure is that small", VT, [](RunInputs& in) { in.Pin = 1e-310; }, 1,
+         "SatTemperature at Pin = 1e-310 atm lies below every saturation pressure a double can hold"},
+        {"tiny Pin: found below the normal doubles' reach of the iteration", VT,
+         [](RunInputs& in) { in.Pin = 1e-300; }, 0, ""},
         {"falling V-P grid", VP, [](RunInputs& in) { in.Pinit = 60; in.Pfin = 5; in.div = 10; }, 0, ""},
         {"falling V-T grid", VT, [](RunInputs& in) { in.Tinit = 300; in.Tfin = 100; }, 0, ""},
     };
