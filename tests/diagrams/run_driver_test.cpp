@@ -203,3 +203,60 @@ TEST(RunDiagram, LaterFailuresKeepTheFirstLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Family, EachMemberIsTheSingleRunOfItsValue) {
+    for (int type : {VP, VT, TP}) {
+        SCOPED_TRACE(type);
+        const RunInputs base = validInputs(type);
+        const std::vector<double> values =
+            type == VP ? std::vector<double>{150, 170, 190.6, 200} : type == VT ? std::vector<double>{5, 20, 60}
+                                                                               : std::vector<double>{0.1, 0.3};
+        const Family family = FamilyOf(base, values);
+        ASSERT_EQ(family.problem, "");
+        ASSERT_EQ(family.members.size(), values.size());
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            RunInputs single = base;
+            FamilyConstant(single) = values[k];
+            std::ostringstream a, b;
+            const DiagramRun member = RunDiagram(family.members[k], a);
+            const DiagramRun alone = RunDiagram(single, b);
+            EXPECT_EQ(member.state.Volume, alone.state.Volume);
+            EXPECT_EQ(member.state.Pressure, alone.state.Pressure);
+            EXPECT_EQ(member.state.Temperature, alone.state.Temperature);
+            EXPECT_EQ(member.state.Pressureeq, alone.state.Pressureeq);
+        }
+    }
+}
+
+TEST(Family, OneValueOutsideTheDomainRefusesTheWholeFamily) {
+    struct Case {
+        int type;
+        std::vector<double> values;
+        const char* line;  // how the problem begins
+    };
+    const Case cases[] = {
+        {VP, {150, -5, 170}, "Tin = -5.0: must be a positive number"},
+        {VT, {10, inf}, "Pin = inf: must be a positive number"},
+        {TP, {0.3, 0.01}, "Vin = 0.01: must be a number greater than the co-volume"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Family family = FamilyOf(validInputs(c.type), c.values);
+        EXPECT_TRUE(family.members.empty());
+        EXPECT_EQ(family.problem.rfind(c.line, 0), 0u) << family.problem;
+    }
+}
+
+TEST(Family, TooManyPointsAreRefusedBeforeAnyRun) {
+    RunInputs base = validInputs(VP);
+    base.div = 1000000;
+    const Family family = FamilyOf(base, {150, 160, 170, 180, 190, 200});
+    EXPECT_TRUE(family.members.empty());
+    EXPECT_EQ(family.problem, "6 runs of div = 1000000 hold 6000006 points: a family holds at most 5000000");
+    base.div = 10000;
+    EXPECT_EQ(FamilyOf(base, std::vector<double>(20, 150)).members.size(), 20u);
+}
+
+}  // namespace
