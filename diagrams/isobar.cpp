@@ -13,7 +13,10 @@ void ComputeIsobar(const RunInputs& inputs, const Substance& substance, RunState
     const double Pin = inputs.Pin;  // atm
     const double Pc = substance.Pc;
     state.P = Pin;
-    if (Pin < Pc) {
+    // Between the model's own critical pressure and Pc there are no two
+    // phases either: such an isobar is drawn as one above Pc.
+    const bool twoPhase = TwoPhasePressure(substance, Pin);
+    if (twoPhase) {
         // From here on the isobar is computed at the search's saturation
         // pressure, so that Teq, Vliq and Vgas hold on it.
         SatTemperature(substance, state, Pin);
@@ -41,9 +44,13 @@ void ComputeIsobar(const RunInputs& inputs, const Substance& substance, RunState
             work.Ztemp = EqSolver::GasStart;
         }
     };
+    // The root of point i's start value, also where the iteration misses it.
+    const auto wanted = [&](RunState& work, const RootOutcome& root) {
+        return RecordRoot(work, WantedRoot(work, Coefficient::ParamB(substance, work.T, P), root));
+    };
     const auto point = [&](std::size_t i, RunState& work) {
         prepare(i, work);
-        work.Z = EqSolver::solver(work);
+        work.Z = wanted(work, SolveOne(work, work.Ztemp));
         Volume[i] = work.Z * R * work.T / P;
     };
     // Neighbours' roots are iterated side by side.
@@ -57,7 +64,7 @@ void ComputeIsobar(const RunInputs& inputs, const Substance& substance, RunState
         SolveMany(works, starts, static_cast<int>(m), roots);
         for (std::size_t k = 0; k < m; ++k) {
             RunState& work = *works[k];
-            work.Z = RecordRoot(work, roots[k]);
+            work.Z = wanted(work, roots[k]);
             Volume[i + k] = work.Z * R * work.T / P;
         }
     };
@@ -69,7 +76,7 @@ void ComputeIsobar(const RunInputs& inputs, const Substance& substance, RunState
         point(n - 1, state);
     }
 
-    if (Pin < Pc && !(inputs.Tfin < inputs.Tinit)) {
+    if (twoPhase && !(inputs.Tfin < inputs.Tinit)) {
         // On a rising grid the pair that straddles Teq becomes the two ends of
         // the flat segment; a replaced pair never matches again.
         for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -80,7 +87,7 @@ void ComputeIsobar(const RunInputs& inputs, const Substance& substance, RunState
                 Volume[i + 1] = state.Vgas;
             }
         }
-    } else if (Pin < Pc) {
+    } else if (twoPhase) {
         // A falling grid gets the same pair, mirrored: the gas branch comes
         // first and the segment runs from Vgas back to Vliq.
         for (std::size_t j = n; j-- > 1;) {

@@ -20,8 +20,9 @@ bool isochoreBeforeSearch(const RunInputs& inputs, const Substance& substance, R
     arrays.Temperatureeq[i] = T;
     SetAttraction(work, substance, T);
     arrays.Pressure[i] = EosPressure(substance, T, Vin, work.a);
-    if (T < substance.Tc) return true;
-    // Above Tc the vapour-pressure curve stays at the critical point.
+    if (TwoPhaseTemperature(substance, T)) return true;
+    // Above Tc, and between the model's own critical temperature and Tc, the
+    // vapour-pressure curve stays at the critical point.
     arrays.Temperatureeq[i] = substance.Tc;
     arrays.Pressureeq[i] = substance.Pc;
     return false;
@@ -82,7 +83,7 @@ void ComputeIsochore(const RunInputs& inputs, const Substance& substance, RunSta
     // of the last point below Tc, then T, Tr, al and a of the last point.
     std::size_t lastBelow = n;
     for (std::size_t i = n; i-- > 0;) {
-        if (state.Temperature[i] < substance.Tc) {
+        if (TwoPhaseTemperature(substance, state.Temperature[i])) {
             lastBelow = i;
             break;
         }

@@ -16,7 +16,7 @@ double rootVolume(const Substance& substance, RunState& state, double T, double 
     state.P = P;
     state.Ztemp = start;
     SetCoefficients(state, substance, T, P);
-    state.Z = EqSolver::solver(state);
+    state.Z = RecordRoot(state, WantedRoot(state, Coefficient::ParamB(substance, T, P), SolveOne(state, start)));
     return R * T * state.Z / P;
 }
 
@@ -27,7 +27,9 @@ void ComputeIsotherm(const RunInputs& inputs, const Substance& substance, RunSta
     const double T = state.T;  // K
     SetAttraction(state, substance, T);
 
-    if (T < substance.Tc) {
+    // Between the model's own critical temperature and Tc there are no two
+    // phases either: such an isotherm is drawn as one above Tc.
+    if (TwoPhaseTemperature(substance, T)) {
         SatPressure(substance, state, T, DiagramSatTolerance);
         state.Peq = state.P;
     } else {

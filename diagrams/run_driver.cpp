@@ -64,6 +64,13 @@ std::string firstProblem(const RunInputs& in) {
     return {};
 }
 
+// Vin must lie above the co-volume b (L/mol), known once the substance is set up.
+std::string vinProblem(const RunInputs& in, double b) {
+    if (in.TypeSelect != TP || (std::isfinite(in.Vin) && in.Vin > b)) return {};
+    return "Vin = " + numberText(in.Vin) + ": must be a number greater than the co-volume b = " + numberText(b) +
+           " L/mol";
+}
+
 DiagramRun refused(const RunInputs& inputs, WholeNumber div, const std::string& problem,
                    std::ostream& diagnostics) {
     diagnostics << problem << '\n';
@@ -147,13 +154,8 @@ DiagramRun RunDiagram(const RunInputs& inputs, std::ostream& diagnostics, RunPro
         ComputeIsobar(inputs, substance, state, progress);
     }
     if (inputs.TypeSelect == TP) {
-        // The isochore's volume must lie above the co-volume, known only now.
-        if (!(std::isfinite(inputs.Vin) && inputs.Vin > substance.b)) {
-            return refused(inputs, inputs.div,
-                           "Vin = " + numberText(inputs.Vin) +
-                               ": must be a number greater than the co-volume b = " +
-                               numberText(substance.b) + " L/mol",
-                           diagnostics);
+        if (const std::string problem = vinProblem(inputs, substance.b); !problem.empty()) {
+            return refused(inputs, inputs.div, problem, diagnostics);
         }
         ComputeIsochore(inputs, substance, state, progress);
     }
@@ -162,4 +164,40 @@ DiagramRun RunDiagram(const RunInputs& inputs, std::ostream& diagnostics, RunPro
         diagnostics << (state.ErrorWhere.empty() ? std::string("the run failed") : state.ErrorWhere) << '\n';
     }
     return run;
+}
+
+std::string InputProblem(const RunInputs& inputs) {
+    if (std::string problem = firstProblem(inputs); !problem.empty()) return problem;
+    Substance substance{inputs.Mname, inputs.Tc, inputs.Pc, inputs.w};
+    RunState scratch(0);
+    SetupSubstance(substance, scratch);
+    return vinProblem(inputs, substance.b);
+}
+
+double& FamilyConstant(RunInputs& inputs) {
+    return inputs.TypeSelect == VP ? inputs.Tin : inputs.TypeSelect == VT ? inputs.Pin : inputs.Vin;
+}
+
+Family FamilyOf(const RunInputs& base, const std::vector<double>& values) {
+    Family family;
+    for (double value : values) {
+        RunInputs member = base;
+        FamilyConstant(member) = value;
+        family.members.push_back(std::move(member));
+    }
+    for (const RunInputs& member : family.members) {
+        if (std::string problem = InputProblem(member); !problem.empty()) {
+            family.problem = std::move(problem);
+            family.members.clear();
+            return family;
+        }
+    }
+    const auto points = static_cast<WholeNumber>(values.size()) * (base.div + 1);
+    if (points > MaxFamilyPoints) {
+        family.problem = std::to_string(values.size()) + " runs of div = " + wholeNumberText(base.div) + " hold " +
+                         wholeNumberText(points) + " points: a family holds at most " +
+                         wholeNumberText(MaxFamilyPoints);
+        family.members.clear();
+    }
+    return family;
 }

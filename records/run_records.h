@@ -58,6 +58,12 @@ struct Substance {
     double m = 0;   // slope of the alpha function, dimensionless
     double b = 0;   // co-volume, L/mol
     double Vc = 0;  // critical molar volume, L/mol
+    // The model's own critical point, where its isotherm has a horizontal
+    // inflection: a little below Tc, since the constants are rounded. Between
+    // it and Tc the model has no two phases. NaN when there is none.
+    double Tcrit = 0;  // K
+    double Pcrit = 0;  // atm
+    double Vcrit = 0;  // L/mol
 };
 
 // Working values and results of one run.

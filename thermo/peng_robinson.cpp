@@ -2,8 +2,10 @@
 #include "peng_robinson.h"
 
 #include <cmath>
+#include <limits>
 
 #include "cube.h"
+#include "phase_envelope.h"
 #include "root_solver.h"
 
 Attraction AttractionAt(const Substance& substance, double T) {
@@ -100,4 +102,10 @@ void SetupSubstance(Substance& substance, RunState& state) {
                            " K, Pc = " + failureNumber(substance.Pc) + " atm";
     }
     substance.Vc = state.Z * R * substance.Tc / substance.Pc;
+
+    const auto critical = ModelCriticalPoint(substance);
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    substance.Tcrit = critical ? critical->T : none;
+    substance.Pcrit = critical ? critical->P : none;
+    substance.Vcrit = critical ? critical->V : none;
 }

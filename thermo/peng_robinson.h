@@ -50,5 +50,16 @@ void SetCoefficients(RunState& state, const Substance& substance, double T, doub
 void SetCoefficientsWith(RunState& state, const Substance& substance, double T, double P, double a);
 double ParamAWith(double a, double T, double P);
 
-// Derives m, b and the critical volume Vc from Tc, Pc and w.
+// Whether the model has two phases at T (K): below Tc and below its own
+// critical temperature (where it has one; otherwise Tc alone decides).
+inline bool TwoPhaseTemperature(const Substance& substance, double T) {
+    return T < substance.Tc && !(T >= substance.Tcrit);
+}
+// ... and at P (atm), below Pc and its own critical pressure.
+inline bool TwoPhasePressure(const Substance& substance, double P) {
+    return P < substance.Pc && !(P >= substance.Pcrit);
+}
+
+// Derives m, b and the critical volume Vc from Tc, Pc and w, then the
+// model's own critical point.
 void SetupSubstance(Substance& substance, RunState& state);

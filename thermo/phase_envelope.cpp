@@ -17,8 +17,9 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double RootTolerance = 1e-15;
 // Steps after which a root search stops with its last value.
 constexpr int RootStepCap = 200;
-// Smallest pressure tried for a saturated state, atm.
-constexpr double LowestPressure = 1e-300;
+// Largest finite double, and the smallest positive normal one.
+constexpr double Largest = std::numeric_limits<double>::max();
+constexpr double SmallestNormal = std::numeric_limits<double>::min();
 
 struct ValueSlope {
     double value;
@@ -132,11 +133,19 @@ std::optional<Coexistence> coexistence(const Substance& substance, const Critica
         return ValueSlope{(EosWork(substance, T, Vliq, Vgas, iso.a) - PdV) / iso.RT, -PdV / iso.RT};
     };
 
-    const double lo = std::log(std::max(sp->Pliq, LowestPressure));
+    // The least pressure tried: a normal double at which the gas volume,
+    // about RT/P, is still one.
+    const double lowest = std::max(SmallestNormal, iso.RT / (Largest / 4));  // atm
+    const double lo = std::log(std::max(sp->Pliq, lowest));
     const double hi = std::log(sp->Pgas);
+
     const double start = sp->Pliq > 0 ? 0.5 * (lo + hi) : std::max(hi - 0.5, 0.5 * (lo + hi));
-    const double P = std::exp(bracketedRoot(excessWork, lo, hi, start, false));
-    if (!std::isfinite(P)) return std::nullopt;
+    const double lnP = bracketedRoot(excessWork, lo, hi, start, false);
+    // Pressed against `lowest`, the saturation pressure has no double to be.
+    if (!std::isfinite(lnP) || (!(sp->Pliq > lowest) && lnP - lo <= 4 * RootTolerance * std::fabs(lo))) {
+        return std::nullopt;
+    }
+    const double P = std::exp(lnP);
     const double Vliq = liquidVolume(P);
     const double Vgas = gasVolume(P);
     if (!(Vliq > b && Vliq < Vgas)) return std::nullopt;
@@ -178,6 +187,50 @@ std::optional<SaturationState> SaturationAt(const Substance& substance, const Cr
     const auto both = coexistence(substance, critical, T);
     if (!both) return std::nullopt;
     return both->saturation;
+}
+
+std::optional<SaturationTemperature> SaturationTemperatureAt(const Substance& substance,
+                                                            const CriticalPoint& critical, double P) {
+    if (!(P >= SmallestNormal && P < critical.P)) return std::nullopt;
+    const double lnP = std::log(P);
+    // A temperature (K) whose saturation pressure lies below P: halve the
+    // distance to where there is none until there is one.
+    double Tlow = 0.5 * critical.T;
+    double Thigh = critical.T;
+    for (int i = 0;; ++i) {
+        if (i == 200) return std::nullopt;
+        const auto sat = SaturationAt(substance, critical, Tlow);
+        if (sat && sat->P < P) break;
+        if (sat) {
+            Thigh = Tlow;
+            Tlow *= 0.8;
+        } else {
+            const double mid = 0.5 * (Tlow + Thigh);
+            if (mid <= Tlow || mid >= Thigh) return std::nullopt;
+            Tlow = mid;
+        }
+    }
+    // ln Psat against 1/T is nearly a line; its slope is Clapeyron's.
+    std::optional<SaturationState> last;
+    const auto f = [&](double x) {
+        const double T = 1 / x;  // K
+        last = SaturationAt(substance, critical, T);
+        if (!last) return ValueSlope{NaN, NaN};
+        const Isotherm iso(substance, T);
+        const double sqrtTr = std::pow(T / substance.Tc, 0.5);
+        // d ln a / dT, 1/K
+        const double dlna = -substance.m / ((1 + substance.m * (1 - sqrtTr)) * sqrtTr * substance.Tc);
+        const double free = EosWork(substance, T, last->Vliq, last->Vgas, 0);     // L atm/mol
+        const double work = EosWork(substance, T, last->Vliq, last->Vgas, iso.a);  // L atm/mol
+        const double dPdT = (free / T - dlna * (free - work)) / (last->Vgas - last->Vliq);  // atm/K
+        return ValueSlope{std::log(last->P) - lnP, -T * T * dPdT / last->P};
+    };
+    const double x = bracketedRoot(f, 1 / critical.T, 1 / Tlow, 1 / (0.5 * (Tlow + critical.T)), false);
+    if (!std::isfinite(x)) return std::nullopt;
+    const double T = 1 / x;
+    const auto sat = SaturationAt(substance, critical, T);
+    if (!sat) return std::nullopt;
+    return SaturationTemperature{T, *sat};
 }
 
 std::optional<PhaseEnvelope> TracePhaseEnvelope(const Substance& substance, int points, double Vmax) {

@@ -49,6 +49,19 @@ struct SaturationState {
 // At T (K) below the critical point's temperature; none at or above it.
 std::optional<SaturationState> SaturationAt(const Substance& substance, const CriticalPoint& critical, double T);
 
+// The saturation temperature at one pressure, with its saturated states.
+struct SaturationTemperature {
+    double T;  // K
+    SaturationState saturation;
+};
+
+// At P (atm) below the critical point's pressure, bracketed in temperature
+// between the critical point and a temperature whose saturation pressure is
+// below P; none where P lies below every saturation pressure that a double
+// holds, or at or above the critical pressure.
+std::optional<SaturationTemperature> SaturationTemperatureAt(const Substance& substance,
+                                                            const CriticalPoint& critical, double P);
+
 // The dome and the spinodal at the same rising temperatures, each closing
 // with the critical point.
 struct PhaseEnvelope {

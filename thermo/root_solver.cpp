@@ -3,7 +3,9 @@
 
 #include "cube.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #if defined(__x86_64__)
@@ -264,9 +266,86 @@ double RecordRoot(RunState& state, const RootOutcome& root) {
     return root.Z;
 }
 
-double EqSolver::solver(RunState& state) {
-    const RootOutcome root = hasFma() ? solveOneFma(state, state.Ztemp) : solveOnePlain(state, state.Ztemp);
-    return RecordRoot(state, root);
+RootOutcome SolveOne(const RunState& state, double start) {
+    return hasFma() ? solveOneFma(state, start) : solveOnePlain(state, start);
+}
+
+double EqSolver::solver(RunState& state) { return RecordRoot(state, SolveOne(state, state.Ztemp)); }
+
+namespace {
+
+// The cubic and its slope at z, with the run's coefficients.
+double cubicAt(const RunState& s, double z) { return ((Cube(z) + s.Coeff2 * (z * z)) + s.Coeff1 * z) + s.Coeff0; }
+double cubicSlope(const RunState& s, double z) { return (3 * z + 2 * s.Coeff2) * z + s.Coeff1; }
+
+// The root in [lo, hi], where the cubic is monotonic and flo, fhi are its
+// values with opposite signs: Newton's steps, a bisection whenever a step
+// would leave the bracket, until the bracket holds no double between.
+double monotonicRoot(const RunState& s, double lo, double hi, double flo, double fhi) {
+    if (flo == 0) return lo;
+    if (fhi == 0) return hi;
+    const bool rising = flo < 0;
+    double z = 0.5 * (lo + hi);
+    for (int step = 0; step < 400; ++step) {
+        const double f = cubicAt(s, z);
+        if (f == 0) return z;
+        ((f < 0) == rising ? lo : hi) = z;
+        double next = z - f / cubicSlope(s, z);
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        if (next == z || !(next > lo && next < hi)) return z;
+        z = next;
+    }
+    return z;
+}
+
+}  // namespace
+
+double OuterRoot(const RunState& state, double B, bool largest) {
+    // Every root lies below the Cauchy bound; the roots that matter lie above B.
+    const double upper = 1 + std::max({std::fabs(state.Coeff2), std::fabs(state.Coeff1), std::fabs(state.Coeff0)});
+    double edges[4];
+    int n = 0;
+    edges[n++] = B;
+    // Where the slope vanishes, the cubic turns: between such points it is monotonic.
+    const double disc = state.Coeff2 * state.Coeff2 - 3 * state.Coeff1;
+    if (disc > 0) {
+        const double r = std::sqrt(disc);
+        for (double turn : {(-state.Coeff2 - r) / 3, (-state.Coeff2 + r) / 3}) {
+            if (turn > edges[n - 1] && turn < upper) edges[n++] = turn;
+        }
+    }
+    edges[n++] = upper;
+    for (int k = 0; k + 1 < n; ++k) {
+        const int piece = largest ? n - 2 - k : k;
+        const double lo = edges[piece], hi = edges[piece + 1];
+        const double flo = cubicAt(state, lo), fhi = cubicAt(state, hi);
+        if ((flo <= 0 && fhi >= 0) || (flo >= 0 && fhi <= 0)) {
+            // Past the last turn the cubic rises to the bound; a zero at a
+            // turn is a double root, shared by two pieces.
+            return monotonicRoot(state, lo, hi, flo, fhi);
+        }
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+bool RisingAt(const RunState& state, double Z) { return cubicSlope(state, Z) > 0; }
+
+bool OuterRootsOfThree(const RunState& state, double Zliq, double Zgas) {
+    // Apart by more than the iteration's tolerance, so not one root found twice.
+    if (!(Zgas - Zliq > Flag)) return false;
+    // The roots sum to -Coeff2: the third lies between the two unless one
+    // of them is the middle root. Near a double root the iterates are only
+    // good to about the tolerance; elsewhere far better.
+    const double third = -state.Coeff2 - Zliq - Zgas;
+    constexpr double slack = 1e-9;  // Z
+    return third > Zliq - slack && third < Zgas + slack;
+}
+
+RootOutcome WantedRoot(const RunState& state, double B, const RootOutcome& root) {
+    if (root.failure == nullptr && root.Z > B && RisingAt(state, root.Z)) return root;
+    const double Z = OuterRoot(state, B, root.start != EqSolver::LiquidStart);
+    if (!std::isfinite(Z)) return root;
+    return {root.start, Z, nullptr};
 }
 
 bool ChainPathAvailable(ChainPath path) {

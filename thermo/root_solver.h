@@ -45,6 +45,31 @@ bool ChainPathAvailable(ChainPath path);
 void SolveManyOn(ChainPath path, const RunState* const* states, const double* starts, int count,
                  RootOutcome* out);
 
+// One root iterated as solver iterates it from `start`, apart from the run.
+RootOutcome SolveOne(const RunState& state, double start);
+
+// The smallest root of the run's cubic above B (the liquid-like one) or the
+// largest (the gas-like one), found on each stretch where the cubic is
+// monotonic by Newton's steps kept inside a bracket: it cannot miss an outer
+// root. NaN when the cubic has no root above B.
+double OuterRoot(const RunState& state, double B, bool largest);
+
+// True where the cubic rises at Z: the outer roots of three and a single
+// root do, the middle root of three does not.
+bool RisingAt(const RunState& state, double Z);
+
+// True where Zliq and Zgas, roots of the run's cubic, are the smallest and
+// the largest of three distinct ones.
+bool OuterRootsOfThree(const RunState& state, double Zliq, double Zgas);
+
+// The root that `root`'s start value asks for at the run's coefficients, with
+// B = bP/(RT): `root` itself when the iteration gave it, else the outer root
+// of OuterRoot (smallest for the liquid-like start, largest for the gas-like
+// one) without a failure. An iteration gives up on some one-root cubics and
+// lands on the middle root of three where the liquid root lies far below its
+// start value.
+RootOutcome WantedRoot(const RunState& state, double B, const RootOutcome& root);
+
 // Does to the run what the call of solver that gave `root` would have done
 // (Ztemp and a failure), and returns its Z.
 double RecordRoot(RunState& state, const RootOutcome& root);

@@ -97,8 +97,11 @@ void ResultsWindow::addResultRows() {
             return {{"Vin_label", "Constant Volume (L/mol) =", "Vin_value", text(numberText(inputs_.Vin))}};
         }
         const bool vp = inputs_.TypeSelect == VP;
-        // At the critical point itself there is no two-phase region either.
-        const bool supercritical = vp ? state_.T >= inputs_.Tc : state_.P >= inputs_.Pc;
+        // At the critical point itself there is no two-phase region either,
+        // nor between the model's own critical point and Tc or Pc, where the
+        // run leaves no saturated volumes.
+        const bool supercritical =
+            (vp ? state_.T >= inputs_.Tc : state_.P >= inputs_.Pc) || !(state_.Vliq < state_.Vgas);
         const auto fixed = [&](double x, int decimals) {
             return supercritical ? NoValue : text(fixedText(x, decimals));
         };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <tbb/global_control.h>
 #include <tbb/task_arena.h>
 
+#include "independent_pr.h"
 #include "reference_run_driver.h"
 #include "run_driver.h"
 
@@ -173,14 +175,103 @@ void expectSameRun(const DiagramRun& fast, const std::string& fastLines, const R
     expectSameBits("Temperatureeq", fast.state.Temperatureeq, ref.state.Temperatureeq);
 }
 
+double relative(long double x, long double ref) { return static_cast<double>(std::fabs(x / ref - 1)); }
+
+// Two saturated volumes that are not one root found twice.
+bool distinct(const RunState& s) { return s.Vgas - s.Vliq > 1e-6 * s.Vgas; }
+
+// Within the tolerance of the saturation iterations.
+constexpr double Loose = 1e-3;
+
+// Whether the reference's run ended on the model's own states: no failure,
+// two phases only where the model has them, and those within the
+// iteration's tolerance of the independent solution. Runs that do not are
+// found another way now, and are held against that solution instead.
+bool referenceIsTheModels(const RunInputs& in, const reference_core::DiagramRun& ref) {
+    if (ref.state.ErrorFlag != 0) return false;
+    const independent::Model model(in.Tc, in.Pc, in.w);
+    const long double Tcrit = model.criticalTemperature();
+    const RunState& s = ref.state;
+    if (in.TypeSelect == VP) {
+        if (!(in.Tin < in.Tc)) return true;
+        const auto sat = in.Tin < Tcrit ? model.saturation(in.Tin) : std::nullopt;
+        return sat && distinct(s) && relative(s.Peq, sat->P) <= 1e-3;
+    }
+    if (in.TypeSelect == VT) {
+        if (!(in.Pin < in.Pc)) return true;
+        const auto T = model.saturationTemperature(in.Pin);
+        return T && distinct(s) && relative(s.Teq, *T) <= 1e-3;
+    }
+    for (std::size_t i = 0; i < s.Temperature.size(); ++i) {
+        const double T = s.Temperature[i];
+        if (!(T < in.Tc)) continue;
+        const auto sat = T < Tcrit ? model.saturation(T) : std::nullopt;
+        // A point's volumes are not kept: near the critical point only a
+        // tight match tells a state from one root found twice.
+        if (!sat || !(relative(s.Pressureeq[i], sat->P) <= 1e-6)) return false;
+    }
+    return true;
+}
+
+// A run found another way: the model's states, or a failure only where the
+// model has none that a double holds. Points of a T-P run that the iteration
+// still gets keep its tolerance.
+void expectTheModels(const RunInputs& in, const DiagramRun& fast, const reference_core::DiagramRun& ref) {
+    const independent::Model model(in.Tc, in.Pc, in.w);
+    const long double Tcrit = model.criticalTemperature();
+    const RunState& s = fast.state;
+    if (s.ErrorFlag != 0) {
+        // Inputs whose values leave the doubles.
+        EXPECT_NE(ref.state.ErrorFlag, 0) << s.ErrorWhere;
+        return;
+    }
+    if (in.TypeSelect == VP) {
+        const auto sat = in.Tin < Tcrit ? model.saturation(in.Tin) : std::nullopt;
+        if (!sat) {
+            EXPECT_EQ(s.Vliq, s.Vgas);
+        } else {
+            EXPECT_TRUE(distinct(s));
+            EXPECT_LT(relative(s.Peq, sat->P), Loose);
+        }
+    } else if (in.TypeSelect == VT) {
+        const auto T = model.saturationTemperature(in.Pin);
+        if (!T) {
+            EXPECT_EQ(s.Vliq, s.Vgas);
+        } else {
+            EXPECT_TRUE(distinct(s));
+            EXPECT_LT(relative(s.Teq, *T), Loose);
+        }
+    } else {
+        for (std::size_t i = 0; i < s.Temperature.size(); ++i) {
+            const double T = s.Temperature[i];
+            const auto sat = T < Tcrit ? model.saturation(T) : std::nullopt;
+            if (sat) {
+                EXPECT_LT(relative(s.Pressureeq[i], sat->P), Loose) << "T = " << T;
+            } else {
+                EXPECT_EQ(s.Pressureeq[i], in.Pc) << "T = " << T;
+            }
+        }
+    }
+}
+
 TEST(ReferenceCore, EveryRunGivesTheReferenceBits) {
+    int kept = 0, mended = 0;
     for (const RunInputs& in : generatedRuns()) {
         SCOPED_TRACE(describe(in));
         std::ostringstream fastLines, refLines;
         const DiagramRun fast = RunDiagram(in, fastLines);
         const reference_core::DiagramRun ref = reference_core::RunDiagram(in, refLines);
-        expectSameRun(fast, fastLines.str(), ref, refLines.str());
+        if (referenceIsTheModels(in, ref)) {
+            expectSameRun(fast, fastLines.str(), ref, refLines.str());
+            ++kept;
+        } else {
+            expectTheModels(in, fast, ref);
+
+            ++mended;
+        }
     }
+    RecordProperty("kept", kept);
+    RecordProperty("mended", mended);
 }
 
 TEST(ReferenceCore, OneThreadAndManyGiveTheSameBits) {

@@ -168,8 +168,10 @@ TEST(RunDiagram, EveryFailedRunSaysOnceWhatGaveUpAndEveryOtherRunIsSilent) {
          "SatPressure at T = 150 K "},
         {"tiny Tin", VP, [](RunInputs& in) { in.Tin = 1e-5; in.Pinit = 5; in.Pfin = 60; }, 1,
          "SatPressure at T = 1e-05 K "},
-        {"tiny Pin: the search's pressure iteration gives up", VT, [](RunInputs& in) { in.Pin = 1e-300; }, 1,
-         "SatPressure at T = "},
+        {"subnormal Pin: no saturation pressure is that small", VT, [](RunInputs& in) { in.Pin = 1e-310; }, 1,
+         "SatTemperature at Pin = 1e-310 atm lies below every saturation pressure a double can hold"},
+        {"tiny Pin: found below the normal doubles' reach of the iteration", VT,
+         [](RunInputs& in) { in.Pin = 1e-300; }, 0, ""},
         {"falling V-P grid", VP, [](RunInputs& in) { in.Pinit = 60; in.Pfin = 5; in.div = 10; }, 0, ""},
         {"falling V-T grid", VT, [](RunInputs& in) { in.Tinit = 300; in.Tfin = 100; }, 0, ""},
     };
@@ -198,6 +200,63 @@ TEST(RunDiagram, LaterFailuresKeepTheFirstLine) {
     FailRun(state, "second");
     EXPECT_EQ(state.ErrorFlag, 1);
     EXPECT_EQ(state.ErrorWhere, "first");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Family, EachMemberIsTheSingleRunOfItsValue) {
+    for (int type : {VP, VT, TP}) {
+        SCOPED_TRACE(type);
+        const RunInputs base = validInputs(type);
+        const std::vector<double> values =
+            type == VP ? std::vector<double>{150, 170, 190.6, 200} : type == VT ? std::vector<double>{5, 20, 60}
+                                                                               : std::vector<double>{0.1, 0.3};
+        const Family family = FamilyOf(base, values);
+        ASSERT_EQ(family.problem, "");
+        ASSERT_EQ(family.members.size(), values.size());
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            RunInputs single = base;
+            FamilyConstant(single) = values[k];
+            std::ostringstream a, b;
+            const DiagramRun member = RunDiagram(family.members[k], a);
+            const DiagramRun alone = RunDiagram(single, b);
+            EXPECT_EQ(member.state.Volume, alone.state.Volume);
+            EXPECT_EQ(member.state.Pressure, alone.state.Pressure);
+            EXPECT_EQ(member.state.Temperature, alone.state.Temperature);
+            EXPECT_EQ(member.state.Pressureeq, alone.state.Pressureeq);
+        }
+    }
+}
+
+TEST(Family, OneValueOutsideTheDomainRefusesTheWholeFamily) {
+    struct Case {
+        int type;
+        std::vector<double> values;
+        const char* line;  // how the problem begins
+    };
+    const Case cases[] = {
+        {VP, {150, -5, 170}, "Tin = -5.0: must be a positive number"},
+        {VT, {10, inf}, "Pin = inf: must be a positive number"},
+        {TP, {0.3, 0.01}, "Vin = 0.01: must be a number greater than the co-volume"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Family family = FamilyOf(validInputs(c.type), c.values);
+        EXPECT_TRUE(family.members.empty());
+        EXPECT_EQ(family.problem.rfind(c.line, 0), 0u) << family.problem;
+    }
+}
+
+TEST(Family, TooManyPointsAreRefusedBeforeAnyRun) {
+    RunInputs base = validInputs(VP);
+    base.div = 1000000;
+    const Family family = FamilyOf(base, {150, 160, 170, 180, 190, 200});
+    EXPECT_TRUE(family.members.empty());
+    EXPECT_EQ(family.problem, "6 runs of div = 1000000 hold 6000006 points: a family holds at most 5000000");
+    base.div = 10000;
+    EXPECT_EQ(FamilyOf(base, std::vector<double>(20, 150)).members.size(), 20u);
 }
 
 }  // namespace

@@ -67,40 +67,28 @@ TEST(SatPressure, MethaneAt150KIsNearItsMeasuredVapourPressure) {
     EXPECT_EQ(state.Vgas, ((state.Zgas * R) * 150) / state.P);
 }
 
-TEST(SatPressure, SingleRootEndsAfterOnePassWithTheUpdatedPressure) {
-    // Above Tc both starts find the one root: the fugacities agree at once.
+TEST(SatPressure, AboveTheModelsCriticalTemperatureThereIsNoSaturatedState) {
+    // Both starts find the one root there: equal fugacities, but one state.
     const Substance s = setUp(kMethane);
-    const double T = 1.05 * s.Tc;  // K
-    const RunState state = saturatedAt(s, T);
-    EXPECT_EQ(state.ErrorFlag, 0);
-    EXPECT_NEAR(state.Zliq, state.Zgas, 1e-9);
-    EXPECT_NEAR(state.Vliq, state.Vgas, 1e-9);
-
-    // The one pass began at the pressure at Vc and still applied its update.
-    RunState check(0);
-    check.T = T;
-    SetAttraction(check, s, T);
-    const double P0 = EosPressure(s, T, s.Vc, check.a);
-    check.P = P0;
-    check.Z = state.Zliq;
-    const double phiLiq = Fugcoeff::fugcoeff(s, check);
-    check.Z = state.Zgas;
-    const double phiGas = Fugcoeff::fugcoeff(s, check);
-    EXPECT_EQ(state.P, ((P0 * 2) * phiLiq) / (phiLiq + phiGas));
+    for (double T : {1.05 * s.Tc, 0.5 * (s.Tcrit + s.Tc)}) {
+        SCOPED_TRACE(T);
+        const RunState state = saturatedAt(s, T);
+        EXPECT_EQ(state.ErrorFlag, 1);
+        EXPECT_NE(state.ErrorWhere.find("has no two phases"), std::string::npos) << state.ErrorWhere;
+    }
 }
 
-TEST(SatPressure, PassCapSetsErrorFlagAndLeavesFiniteValues) {
-    // A negative tolerance is never met: the call must stop at its cap.
+TEST(SatPressure, AnIterationThatCannotMeetItsToleranceEndsOnTheModelsState) {
+    // A negative tolerance is never met: the iteration gives up, and the
+    // bracketed solve takes over without marking the run failed.
     const Substance s = setUp(kMethane);
-    RunState state = saturatedAt(s, 0.6 * s.Tc, -1);
-    EXPECT_EQ(state.ErrorFlag, 1);
-    EXPECT_TRUE(std::isfinite(state.P));
-    EXPECT_TRUE(std::isfinite(state.Vliq));
-    EXPECT_TRUE(std::isfinite(state.Vgas));
-
-    // A later call that converges does not clear it.
-    SatPressure(s, state, 0.6 * s.Tc, DiagramSatTolerance);
-    EXPECT_EQ(state.ErrorFlag, 1);
+    const double T = 0.6 * s.Tc;  // K
+    const RunState capped = saturatedAt(s, T, -1);
+    const RunState plain = saturatedAt(s, T);
+    EXPECT_EQ(capped.ErrorFlag, 0);
+    EXPECT_NEAR(capped.P, plain.P, 1e-6 * plain.P);
+    EXPECT_NEAR(capped.Vliq, plain.Vliq, 1e-6 * plain.Vliq);
+    EXPECT_NEAR(capped.Vgas, plain.Vgas, 1e-5 * plain.Vgas);
 }
 
 TEST(Fugcoeff, IdealGasLimitAndLogarithmGuards) {

@@ -8,9 +8,10 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
+#include "peng_robinson.h"
 #include "results_window.h"
-#include "widget_expectations.h"
 #include "run_driver.h"
+#include "widget_expectations.h"
 
 namespace {
 
@@ -103,20 +104,33 @@ TEST_F(ResultsWindowTest, EquilibriumValuesGiveWayToDashesAtTheCriticalPoint) {
         const char* equilibrium;
     };
     const Case cases[] = {{VP, "Tin_value", "Pe_value"}, {VT, "Pin_value", "Te_value"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
-        RunInputs in = methane(c.type);
-        in.Tin = in.Tc;
-        in.Pin = in.Pc;
-        const DiagramRun run = RunDiagram(in, std::cerr);
-        ASSERT_EQ(run.state.ErrorFlag, 0);
-        open(in, run.state);
-        EXPECT_EQ(text(c.constant), c.type == VP ? QStringLiteral("190.6") : QStringLiteral("45.0"));
-        for (const char* name : {c.equilibrium, "Vl_value", "Vg_value"}) {
-            EXPECT_EQ(text(name), QStringLiteral("  --- ")) << name;
+    // Also just below Tc and Pc, above the model's own critical point.
+    for (bool band : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.type);
+            SCOPED_TRACE(band);
+            RunInputs in = methane(c.type);
+            in.Tin = in.Tc;
+            in.Pin = in.Pc;
+            if (band) {
+                Substance s{in.Mname, in.Tc, in.Pc, in.w};
+                RunState scratch(0);
+                SetupSubstance(s, scratch);
+                ASSERT_LT(s.Tcrit, s.Tc);
+                ASSERT_LT(s.Pcrit, s.Pc);
+                in.Tin = 0.5 * (s.Tcrit + s.Tc);
+                in.Pin = 0.5 * (s.Pcrit + s.Pc);
+            }
+            const DiagramRun run = RunDiagram(in, std::cerr);
+            ASSERT_EQ(run.state.ErrorFlag, 0);
+            open(in, run.state);
+            if (!band) EXPECT_EQ(text(c.constant), c.type == VP ? QStringLiteral("190.6") : QStringLiteral("45.0"));
+            for (const char* name : {c.equilibrium, "Vl_value", "Vg_value"}) {
+                EXPECT_EQ(text(name), QStringLiteral("  --- ")) << name;
+            }
+            EXPECT_NE(window->findChild<QCustomPlot*>(), nullptr);
+            delete window;
         }
-        EXPECT_NE(window->findChild<QCustomPlot*>(), nullptr);
-        delete window;
     }
 }
 

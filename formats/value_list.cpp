@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "value_list.h"
+
+#include <cstddef>
+#include <utility>
+
+#include "number_reader.h"
+
+namespace {
+
+// The parts of `text` between separators, none dropped.
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t at = text.find(separator);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) return parts;
+        text.remove_prefix(at + 1);
+    }
+}
+
+ValueList refused(std::string why) {
+    ValueList list;
+    list.problem = std::move(why);
+    return list;
+}
+
+std::string tooMany() {
+    return "holds more than " + std::to_string(MaxFamilyValues) + " values";
+}
+
+}  // namespace
+
+ValueList readValueList(std::string_view text) {
+    if (const auto one = readDecimal(text)) return {{*one}, true, {}};
+
+    if (text.find(':') != std::string_view::npos) {
+        const auto parts = split(text, ':');
+        if (parts.size() != 3) return refused("is not a range from:to:count");
+        const auto from = readDecimal(parts[0]);
+        const auto to = readDecimal(parts[1]);
+        const auto count = readWhole(parts[2]);
+        if (!from || !to || !count) return refused("is not a range from:to:count");
+        if (*count < 2) return refused("is a range of fewer than 2 values");
+        if (static_cast<std::size_t>(*count) > MaxFamilyValues) return refused(tooMany());
+        ValueList list;
+        const double step = (*to - *from) / static_cast<double>(*count - 1);
+        for (WholeNumber k = 0; k + 1 < *count; ++k) list.values.push_back(*from + step * static_cast<double>(k));
+        // The last value is the end typed, not one rounded on the way.
+        list.values.push_back(*to);
+        return list;
+    }
+
+    const auto items = split(text, ',');
+    if (items.size() < 2) return refused("is not a number, a list or a range");
+    if (items.size() > MaxFamilyValues) return refused(tooMany());
+    ValueList list;
+    for (std::string_view item : items) {
+        const auto value = readDecimal(item);
+        if (!value) return refused("has an item that is not a number");
+        list.values.push_back(*value);
+    }
+    return list;
+}

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The constant of a diagram typed as one value, a list of values or a range
+// with a count: "150", "150, 170, 190.6, 200", "150:200:6".
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Most values a list or a range may hold.
+inline constexpr std::size_t MaxFamilyValues = 100;
+
+struct ValueList {
+    std::vector<double> values;  // in the order typed; a range rises or falls
+    bool single = false;         // one plain number, as a single run takes it
+    std::string problem;         // why the text was refused; empty when read
+};
+
+// One number as readDecimal reads it; or numbers separated by commas, each
+// read the same way; or "from:to:count", count values (2 to MaxFamilyValues)
+// evenly spaced from `from` to `to`, both included. White space around each
+// part is ignored. Anything else, an empty item (a trailing comma included)
+// or more than MaxFamilyValues values, is refused with `problem` saying why.
+ValueList readValueList(std::string_view text);
