@@ -3,6 +3,7 @@
 // both streams kept in memory. The program may refuse it; it must not crash.
 
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < args.size(); ++i) {
         // The fuzzer must never write files: every --output goes to the stream.
         if (args[i] == "--output" && i + 1 < args.size() && !args[i + 1].starts_with("--")) args[i + 1] = "-";
+        // Nor figures: a path under a file cannot be created, whatever its suffix.
+        if (args[i] == "--figure" && i + 1 < args.size() && !args[i + 1].starts_with("--"))
+            args[i + 1] = "/dev/null/figure" + std::filesystem::path(args[i + 1]).extension().string();
         // Grids of up to a million points are valid but would spend the run on a few inputs.
         if (args[i] == "--div" && i + 1 < args.size()) {
             const auto div = readWhole(args[i + 1]);
