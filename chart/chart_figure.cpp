@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <limits>
@@ -25,6 +26,8 @@
 #include "chart_view.h"
 #include "image_buffer.h"
 #include "image_file.h"
+#include "kept_curves.h"
+#include "run_label.h"
 #include "switch_menu.h"
 
 namespace {
@@ -43,6 +46,7 @@ constexpr double TickLabelPadPt = 3.5;   // tick to tick label, pt
 constexpr QRgb FigureBackground = 0xffffffff;  // white, opaque
 constexpr double VectorDpi = 400.0;  // unit of a vector file's crop, as for the bitmaps, dots per inch
 constexpr int PngCompression = 20;  // Qt scale 0-100 (zlib level 2): near-default size, faster
+constexpr int KeptExtentKey = -1;   // the kept curves' part of the view, apart from the overlays' kinds
 
 // A font whose size in pixels is its size in points at the figure's 100 dpi,
 // whatever the DPI of the device it is drawn on (text sizes are points there).
@@ -250,7 +254,11 @@ ChartFigure::ChartFigure(int typeSelect, const RunState& state) : typeSelect_(ty
     }
     plot_->xAxis->setLabel(xLabel);
     plot_->yAxis->setLabel(yLabel);
+    xLabel_ = xLabel;
+    yLabel_ = yLabel;
+    runReadoutName_ = name;
     readout_ = new ChartReadout(plot_, xq, yq);
+    kept_ = new KeptCurves(plot_);
 
     auto* curve = new FastCurve(plot_->xAxis, plot_->yAxis);
     styleSeries(curve, Qt::black);
@@ -271,6 +279,8 @@ ChartFigure::ChartFigure(int typeSelect, const RunState& state) : typeSelect_(ty
         ey.add(state.Pressureeq);
     }
     view_ = new ChartView(plot_, ex, ey);
+    runX_ = ex;
+    runY_ = ey;
     // The frame's top and right sides follow every zoom and pan.
     QObject::connect(plot_->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), plot_->xAxis2,
                      qOverload<const QCPRange&>(&QCPAxis::setRange));
@@ -301,6 +311,12 @@ ChartFigure::ChartFigure(int typeSelect, const RunState& state) : typeSelect_(ty
         const SeriesHidden noSeries(plot_);
         plot_->replot();
     }
+}
+
+ChartFigure::ChartFigure(const RunInputs& inputs, const RunState& state) : ChartFigure(inputs.TypeSelect, state) {
+    inputs_ = &inputs;
+    state_ = &state;
+    runScale_ = reducedScale(inputs);
 }
 
 ChartFigure::~ChartFigure() {
@@ -345,6 +361,8 @@ void ChartFigure::addAxisSwitches() {
         add(QStringLiteral("Logarithmic volume axis"), &ChartFigure::setLogVolume);
     if (typeSelect_ != VT)
         add(QStringLiteral("Logarithmic pressure axis"), &ChartFigure::setLogPressure);
+    if (inputs_)
+        add(QStringLiteral("Reduced coordinates"), &ChartFigure::setReduced);
     menu_->addMenu(axes);
 }
 
@@ -361,35 +379,132 @@ void ChartFigure::overlaysSwitched() {
     for (QCPCurve* c : overlayReadout_)
         readout_->removeCurve(c);
     overlayReadout_.clear();
-    const std::vector<ChartOverlays::Drawn> drawn = overlays_->drawn();
-    for (const ChartOverlays::Drawn& d : drawn) {
+    for (const ChartOverlays::Drawn& d : overlays_->drawn()) {
         readout_->addCurve(d.curve, d.readoutName, d.detail);
         overlayReadout_.push_back(d.curve);
     }
-
-    for (auto kind : {ChartOverlays::Kind::ModelIsotherm, ChartOverlays::Kind::EqualAreas, ChartOverlays::Kind::Dome,
-                      ChartOverlays::Kind::Spinodal, ChartOverlays::Kind::Critical, ChartOverlays::Kind::Measured}) {
-        const auto [x, y] = overlays_->extent(kind);
-        view_->setOverlayExtent(static_cast<int>(kind), x, y);
-    }
+    layersChanged();
     view_->fitUnlessMoved();
+    plot_->replot();
+    readout_->refresh();
+}
+
+void ChartFigure::setKeptCurves(std::span<const FamilyCurve> runs) {
+    if (!inputs_)
+        return;
+    for (const KeptCurves::Curve& k : kept_->curves())
+        readout_->removeCurve(k.curve);
+    kept_->set(runs);
+    for (const KeptCurves::Curve& k : kept_->curves()) {
+        const QString detail = k.equilibrium.isEmpty() ? QString() : QLatin1Char('\n') + k.equilibrium;
+        readout_->addCurve(k.curve, k.name, [detail](std::size_t) { return detail; });
+    }
+    // The run's curve is named as in the legend once others stand beside it.
+    if (kept_->curves().empty()) {
+        readout_->setCurveName(series_.front(), runReadoutName_);
+    } else {
+        const QString line = equilibriumLine(*inputs_, *state_);
+        const QString detail = line.isEmpty() ? QString() : QLatin1Char('\n') + line;
+        readout_->setCurveName(series_.front(), runLabel(*inputs_), [detail](std::size_t) { return detail; });
+    }
+    layersChanged();
+    view_->fitUnlessMoved();
+    plot_->replot();
+    readout_->refresh();
+}
+
+bool ChartFigure::setReduced(bool on) {
+    if (!inputs_)
+        return false;
+    if (on == reduced_)
+        return true;
+    reduced_ = on;
+    const auto ratio = [](const QString& quantity) {
+        return quantity == QLatin1String("V")   ? QStringLiteral("Reduced volume V/Vc")
+               : quantity == QLatin1String("T") ? QStringLiteral("Reduced temperature T/Tc")
+                                                : QStringLiteral("Reduced pressure P/Pc");
+    };
+    const QString x = typeSelect_ == TP ? QStringLiteral("T") : QStringLiteral("V");
+    const QString y = typeSelect_ == VT ? QStringLiteral("T") : QStringLiteral("P");
+    plot_->xAxis->setLabel(on ? ratio(x) : xLabel_);
+    plot_->yAxis->setLabel(on ? ratio(y) : yLabel_);
+    readout_->setReduced(on);
+    layersChanged();
+    view_->reset();
+    plot_->replot();
+    readout_->refresh();
+    return true;
+}
+
+void ChartFigure::applyCoordinates() {
+    std::erase_if(scaled_, [](const Scaled& s) { return s.curve.isNull(); });
+    std::vector<std::pair<QCPCurve*, AxisScale>> curves;
+    for (QCPCurve* c : series_)
+        curves.push_back({c, runScale_});
+    for (const KeptCurves::Curve& k : kept_->curves())
+        curves.push_back({k.curve, k.reduced});
+    for (QCPCurve* c : overlayReadout_)
+        curves.push_back({c, runScale_});
+    for (const auto& [curve, scale] : curves) {
+        const auto found = std::find_if(scaled_.begin(), scaled_.end(), [c = curve](const Scaled& s) { return s.curve == c; });
+        const bool isScaled = found != scaled_.end();
+        if (reduced_ && !isScaled) {
+            const QSharedPointer<QCPCurveDataContainer> absolute = curve->data();
+            QVector<QCPCurveData> points;
+            points.reserve(absolute->size());
+            for (const QCPCurveData& d : *absolute)
+                points.append(QCPCurveData(d.t, d.key / scale.x, d.value / scale.y));
+            auto reducedPoints = QSharedPointer<QCPCurveDataContainer>::create();
+            reducedPoints->set(points, true);
+            curve->setData(reducedPoints);
+            scaled_.push_back({curve, absolute});
+            readout_->setAbsolute(curve, absolute);
+            readout_->curveChanged(curve);
+        } else if (!reduced_ && isScaled) {
+            curve->setData(found->absolute);
+            scaled_.erase(found);
+            readout_->setAbsolute(curve, {});
+            readout_->curveChanged(curve);
+        }
+    }
+}
+
+void ChartFigure::layersChanged() {
+    applyCoordinates();
+
+    const auto shown = [this](const DataExtent& e, double by) { return reduced_ ? dividedExtent(e, by) : e; };
+    view_->setRunExtent(shown(runX_, runScale_.x), shown(runY_, runScale_.y));
+    DataExtent keptX, keptY;
+    for (const KeptCurves::Curve& k : kept_->curves()) {
+        keptX.add(shown(k.x, k.reduced.x));
+        keptY.add(shown(k.y, k.reduced.y));
+    }
+    view_->setOverlayExtent(KeptExtentKey, keptX, keptY);
+    if (overlays_) {
+        for (auto kind : {ChartOverlays::Kind::ModelIsotherm, ChartOverlays::Kind::EqualAreas, ChartOverlays::Kind::Dome,
+                          ChartOverlays::Kind::Spinodal, ChartOverlays::Kind::Critical, ChartOverlays::Kind::Measured}) {
+            const auto [x, y] = overlays_->extent(kind);
+            view_->setOverlayExtent(static_cast<int>(kind), shown(x, runScale_.x), shown(y, runScale_.y));
+        }
+    }
 
     // A legend only once something beside the run is on: a plain run's
     // figure stays as it always was.
+    const bool overlaysOn = overlays_ && overlays_->anyOn();
     std::vector<ChartLegend::Entry> entries;
-    if (overlays_->anyOn()) {
-        const QString run = overlays_->runName();
-        entries.push_back({series_.front(), run});
+    if (overlaysOn || !kept_->curves().empty()) {
+        for (const KeptCurves::Curve& k : kept_->curves())
+            entries.push_back({k.curve, k.name});
+        entries.push_back({series_.front(), inputs_ ? runLabel(*inputs_) : overlays_->runName()});
         if (series_.size() > 1)
             entries.push_back({series_[1], QStringLiteral("model vapour pressure")});
-        for (const ChartOverlays::Drawn& d : drawn)
-            if (!d.legendName.isEmpty())
-                entries.push_back({d.curve, d.legendName});
+        if (overlays_)
+            for (const ChartOverlays::Drawn& d : overlays_->drawn())
+                if (!d.legendName.isEmpty())
+                    entries.push_back({d.curve, d.legendName});
     }
     legend_->setEntries(entries);
-    legend_->setNote(overlays_->note());
-    plot_->replot();
-    readout_->refresh();
+    legend_->setNote(overlays_ ? overlays_->note() : QString());
 }
 
 void ChartFigure::copyImage() const { QGuiApplication::clipboard()->setImage(renderImage()); }

@@ -8,27 +8,41 @@
 // layers: the run's curves, the overlays, the hover readout, the legend and
 // the view; they draw on its plot and never call back into it.
 
+#include <QPointer>
+#include <QSharedPointer>
 #include <QString>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "chart_view.h"
+#include "family_table.h"
+#include "run_axes.h"
 #include "run_records.h"
 
 class QImage;
 class QMenu;
 class QWidget;
 class QCPCurve;
+class QCPCurveData;
+template <class DataType>
+class QCPDataContainer;
+using QCPCurveDataContainer = QCPDataContainer<QCPCurveData>;
 class QCPRange;
 class QCustomPlot;
 class ChartLegend;
 class ChartOverlays;
 class ChartReadout;
-class ChartView;
+class KeptCurves;
 
 class ChartFigure {
 public:
     // Builds the chart of the run's data type from its arrays.
     ChartFigure(int typeSelect, const RunState& state);
+    // The same, knowing the run's inputs, which must outlive the figure: it
+    // can then keep other runs' curves beside its own and show reduced
+    // coordinates.
+    ChartFigure(const RunInputs& inputs, const RunState& state);
     ~ChartFigure();
     ChartFigure(const ChartFigure&) = delete;
     ChartFigure& operator=(const ChartFigure&) = delete;
@@ -75,6 +89,20 @@ public:
     // data type has.
     void addAxisSwitches();
 
+    // Curves of other runs of the run's data type, drawn under its own,
+    // named in the legend beside it, read by the readout and widening the
+    // view as the overlays do. They replace those kept before; none takes
+    // them all away. Needs the run's inputs; the runs are only read here.
+    void setKeptCurves(std::span<const FamilyCurve> runs);
+    const KeptCurves& kept() const { return *kept_; }
+
+    // Reduced coordinates: T/Tc, P/Pc and V/Vc on the axes for the run, its
+    // overlays and each kept curve by its own substance, and both values in
+    // the readout; off, the figure is as before. The view is reset. False
+    // without the run's inputs. Its switch is under "Axes".
+    bool setReduced(bool on);
+    bool reduced() const { return reduced_; }
+
     // Takes in the overlays drawn on this figure's plot: their switches join
     // the menu, and the legend, the view and the readout follow them.
     void adoptOverlays(ChartOverlays* overlays);
@@ -85,6 +113,11 @@ public:
 private:
     QByteArray vectorBytes(const QByteArray& format) const;
     void overlaysSwitched();
+    // After the kept curves, the overlays or the coordinates changed: the
+    // points in the coordinates shown, the view's extents, the legend and
+    // the readout's names.
+    void layersChanged();
+    void applyCoordinates();
     bool setLog(Qt::Orientation axis, bool on);
 
     int typeSelect_;
@@ -96,4 +129,18 @@ private:
     ChartOverlays* overlays_ = nullptr;  // child of the plot
     std::vector<QCPCurve*> series_;      // the run's, in drawing order
     std::vector<QCPCurve*> overlayReadout_;  // overlay curves the readout was given
+
+    const RunInputs* inputs_ = nullptr;  // of the run, when given
+    const RunState* state_ = nullptr;
+    KeptCurves* kept_;                   // child of the plot
+    QString runReadoutName_;             // the run's curve in the readout without kept curves
+    DataExtent runX_, runY_;             // the run's, in the model's units
+    QString xLabel_, yLabel_;            // in the model's units
+    bool reduced_ = false;
+    AxisScale runScale_;
+    struct Scaled {
+        QPointer<QCPCurve> curve;
+        QSharedPointer<QCPCurveDataContainer> absolute;  // its points in the model's units
+    };
+    std::vector<Scaled> scaled_;  // the curves now drawn in reduced coordinates
 };

@@ -10,6 +10,7 @@
 #include "chart_figure.h"
 #include "number_text.h"
 #include "peng_robinson.h"
+#include "run_label.h"
 
 namespace {
 
@@ -152,22 +153,7 @@ std::pair<DataExtent, DataExtent> ChartOverlays::extent(Kind kind) const {
     return found == extents_.end() ? std::pair<DataExtent, DataExtent>{} : found->second;
 }
 
-QString ChartOverlays::runName() const {
-    QString constant;
-    switch (inputs_.TypeSelect) {
-    case VP:
-        constant = QString::fromStdString(numberText(inputs_.Tin)) + QStringLiteral(" K");
-        break;
-    case VT:
-        constant = QString::fromStdString(numberText(inputs_.Pin)) + QStringLiteral(" atm");
-        break;
-    default:
-        constant = QString::fromStdString(numberText(inputs_.Vin)) + QStringLiteral(" L/mol");
-        break;
-    }
-    const QString name = QString::fromStdString(inputs_.Mname).trimmed();
-    return name.isEmpty() ? constant : name + QStringLiteral(", ") + constant;
-}
+QString ChartOverlays::runName() const { return runLabel(inputs_); }
 
 void ChartOverlays::updateAvailability() {
     // Only a run below Tc has the two-phase range that the loop spans.

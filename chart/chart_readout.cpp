@@ -78,7 +78,7 @@ ChartReadout::ChartReadout(QCustomPlot* plot, AxisQuantity x, AxisQuantity y)
 }
 
 void ChartReadout::addCurve(QCPCurve* curve, const QString& name, std::function<QString(std::size_t)> detail) {
-    series_.push_back({curve, name, std::move(detail), std::nullopt});
+    series_.push_back({curve, name, std::move(detail), std::nullopt, false, false, {}});
 }
 
 void ChartReadout::curveChanged(QCPCurve* curve) {
@@ -91,6 +91,22 @@ void ChartReadout::removeCurve(QCPCurve* curve) {
     std::erase_if(series_, [curve](const Series& s) { return s.curve == curve; });
     if (isShown())
         place(true);
+}
+
+void ChartReadout::setCurveName(QCPCurve* curve, const QString& name, std::function<QString(std::size_t)> detail) {
+    for (Series& s : series_)
+        if (s.curve == curve) {
+            s.name = name;
+            s.detail = detail;
+        }
+}
+
+void ChartReadout::setReduced(bool on) { reduced_ = on; }
+
+void ChartReadout::setAbsolute(QCPCurve* curve, QSharedPointer<QCPCurveDataContainer> points) {
+    for (Series& s : series_)
+        if (s.curve == curve)
+            s.absolute = points;
 }
 
 bool ChartReadout::eventFilter(QObject* watched, QEvent* event) {
@@ -200,9 +216,22 @@ void ChartReadout::place(bool repaint) {
     } else {
         tracer_->position->setAxes(xAxis, yAxis);
         tracer_->position->setCoords(best.x, best.y);
-        QString text = x_.symbol + QStringLiteral(" = ") + valueText(best.x) + QLatin1Char(' ') + x_.unit +
-                       QStringLiteral("   ") + y_.symbol + QStringLiteral(" = ") + valueText(best.y) +
-                       QLatin1Char(' ') + y_.unit;
+        const auto line = [](const AxisQuantity& qx, double vx, const AxisQuantity& qy, double vy) {
+            const auto unit = [](const AxisQuantity& q) { return q.unit.isEmpty() ? QString() : QLatin1Char(' ') + q.unit; };
+            return qx.symbol + QStringLiteral(" = ") + valueText(vx) + unit(qx) + QStringLiteral("   ") + qy.symbol +
+                   QStringLiteral(" = ") + valueText(vy) + unit(qy);
+        };
+        QString text;
+        if (!reduced_) {
+            text = line(x_, best.x, y_, best.y);
+        } else {
+            const auto ratio = [](const AxisQuantity& q) { return AxisQuantity{q.symbol + QLatin1Char('/') + q.symbol + QLatin1Char('c'), {}}; };
+            text = line(ratio(x_), best.x, ratio(y_), best.y);
+            if (nearest->absolute && best.index < static_cast<std::size_t>(nearest->absolute->size())) {
+                const QCPCurveData& a = *(nearest->absolute->constBegin() + static_cast<int>(best.index));
+                text += QLatin1Char('\n') + line(x_, a.key, y_, a.value);
+            }
+        }
         if (nearest->detail)
             text += nearest->detail(best.index);
         if (series_.size() > 1)

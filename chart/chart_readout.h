@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -17,6 +18,10 @@
 #include "point_index.h"
 
 class QCPCurve;
+class QCPCurveData;
+template <class DataType>
+class QCPDataContainer;
+using QCPCurveDataContainer = QCPDataContainer<QCPCurveData>;
 class QCPItemText;
 class QCPItemTracer;
 class QCPLayer;
@@ -49,6 +54,14 @@ public:
     void curveChanged(QCPCurve* curve);
     // Forgets `curve`, before it is deleted.
     void removeCurve(QCPCurve* curve);
+    // Gives a curve read already another name and detail.
+    void setCurveName(QCPCurve* curve, const QString& name, std::function<QString(std::size_t)> detail = {});
+
+    // Reduced coordinates: the axes' quantities read as ratios ("V/Vc"), and
+    // a curve given its points in the model's units shows them on a second
+    // line. A null container takes them away.
+    void setReduced(bool on);
+    void setAbsolute(QCPCurve* curve, QSharedPointer<QCPCurveDataContainer> points);
 
     // Snaps to the point nearest to `pos` (widget pixels) and repaints the
     // overlay layer; outside the axis rectangle, hides.
@@ -72,11 +85,13 @@ private:
         std::function<QString(std::size_t)> detail;
         std::optional<PointIndex> index;  // made on the first question
         bool logX = false, logY = false;  // the index holds the logarithms of these coordinates
+        QSharedPointer<QCPCurveDataContainer> absolute;  // the points in the model's units, while reduced
     };
     void place(bool repaint);
 
     QCustomPlot* plot_;
     AxisQuantity x_, y_;
+    bool reduced_ = false;
     std::vector<Series> series_;
     QCPItemTracer* tracer_;
     QCPItemText* box_;

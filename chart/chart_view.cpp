@@ -67,6 +67,11 @@ ChartView::ChartView(QCustomPlot* plot, const DataExtent& x, const DataExtent& y
     connect(plot_->yAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, byUser);
 }
 
+void ChartView::setRunExtent(const DataExtent& x, const DataExtent& y) {
+    x_ = x;
+    y_ = y;
+}
+
 void ChartView::setOverlayExtent(int key, const DataExtent& x, const DataExtent& y) {
     if (x.empty() && y.empty())
         overlays_.erase(key);

@@ -33,6 +33,9 @@ public:
     // Shows `x` and `y` at once: the run's extents.
     ChartView(QCustomPlot* plot, const DataExtent& x, const DataExtent& y);
 
+    // The run's extents, when its curves are drawn anew in other units.
+    void setRunExtent(const DataExtent& x, const DataExtent& y);
+
     // What an overlay adds to the view while it is on; `key` tells the
     // overlays apart. An empty pair takes the overlay's part out.
     void setOverlayExtent(int key, const DataExtent& x, const DataExtent& y);

@@ -7,7 +7,13 @@
 #include "chart_overlays.h"
 
 bool writeFigureFile(const FigureRequest& request, QString* error) {
-    ChartFigure fig(request.inputs->TypeSelect, *request.state);
+    ChartFigure fig(*request.inputs, *request.state);
+    if (request.keptCount > 0) {
+        std::vector<FamilyCurve> kept;
+        for (std::size_t i = 0; i < request.keptCount; ++i)
+            kept.push_back({request.keptInputs[i], request.keptStates[i]});
+        fig.setKeptCurves(kept);
+    }
     if (request.draw) {
         auto* overlays = new ChartOverlays(fig, *request.inputs, *request.state);  // the plot owns it
         using Kind = ChartOverlays::Kind;
@@ -22,6 +28,8 @@ bool writeFigureFile(const FigureRequest& request, QString* error) {
                 on.push_back(kind);
         overlays->switchOn(on);
     }
+    if (request.reduced)
+        fig.setReduced(true);
     if (request.logVolume)
         fig.setLogVolume(true);
     if (request.logPressure)

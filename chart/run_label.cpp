@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "run_label.h"
+
+#include "number_text.h"
+
+namespace {
+
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+QString runLabel(const RunInputs& inputs) {
+    QString constant;
+    switch (inputs.TypeSelect) {
+    case VP:
+        constant = text(numberText(inputs.Tin)) + QStringLiteral(" K");
+        break;
+    case VT:
+        constant = text(numberText(inputs.Pin)) + QStringLiteral(" atm");
+        break;
+    default:
+        constant = text(numberText(inputs.Vin)) + QStringLiteral(" L/mol");
+        break;
+    }
+    const QString name = text(inputs.Mname).trimmed();
+    return name.isEmpty() ? constant : name + QStringLiteral(", ") + constant;
+}
+
+bool hasTwoPhases(const RunInputs& inputs, const RunState& state) {
+    // At the critical point itself there is no two-phase region either,
+    // nor between the model's own critical point and Tc or Pc, where the
+    // run leaves no saturated volumes.
+    const bool vp = inputs.TypeSelect == VP;
+    return !((vp ? state.T >= inputs.Tc : state.P >= inputs.Pc) || !(state.Vliq < state.Vgas));
+}
+
+QString equilibriumLine(const RunInputs& inputs, const RunState& state) {
+    if (inputs.TypeSelect != VP && inputs.TypeSelect != VT)
+        return {};
+    if (!hasTwoPhases(inputs, state))
+        return QStringLiteral("no two phases");
+    const QString first = inputs.TypeSelect == VP
+                              ? QStringLiteral("Peq = ") + text(fixedText(state.Peq, 2)) + QStringLiteral(" atm")
+                              : QStringLiteral("Teq = ") + text(fixedText(state.Teq, 2)) + QStringLiteral(" K");
+    return first + QStringLiteral("   Vliq = ") + text(fixedText(state.Vliq, 3)) + QStringLiteral(" L/mol   Vgas = ") +
+           text(fixedText(state.Vgas, 3)) + QStringLiteral(" L/mol");
+}
