@@ -3,6 +3,7 @@
 
 #include <QEventLoop>
 #include <QObject>
+#include <memory>
 
 #include "input_window.h"
 #include "results_window.h"
@@ -18,14 +19,22 @@ void runUntilDestroyed(QWidget* window) {
     loop.exec();
 }
 
+// A run computed, shared with the kept curves rather than copied.
+KeptRun computed(const RunInputs& inputs, std::ostream& diagnostics) {
+    auto run = std::make_shared<const DiagramRun>(RunDiagram(inputs, diagnostics));
+    return {std::make_shared<const RunInputs>(inputs), std::shared_ptr<const RunState>(run, &run->state)};
+}
+
 }  // namespace
 
 int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
     int RetryFlag = 1;
     int runs = 0;
+    KeptRuns kept;       // until QUIT
+    FamilyEntry family;  // the list or range last typed
     while (RetryFlag == 1) {
         bool ranToEnd = false;
-        auto* input = new InputWindow(inputs);
+        auto* input = new InputWindow(inputs, nullptr, &family);
         QObject::connect(input, &InputWindow::runAccepted, [&ranToEnd] { ranToEnd = true; });
         runUntilDestroyed(input);
         if (!ranToEnd) {
@@ -33,10 +42,22 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
             break;
         }
 
-        const DiagramRun run = RunDiagram(inputs, diagnostics);
+        // A family's members before the last, which RunInputs holds: the
+        // curves beside it. One that fails has said why on `diagnostics`.
+        KeptRuns members;
+        if (family.typeSelect == inputs.TypeSelect) {
+            const Family f = FamilyOf(inputs, family.values);
+            for (std::size_t i = 0; i + 1 < f.members.size(); ++i) {
+                KeptRun member = computed(f.members[i], diagnostics);
+                ++runs;
+                if (member.state->ErrorFlag == 0)
+                    members.push_back(std::move(member));
+            }
+        }
+        KeptRun run = computed(inputs, diagnostics);
         ++runs;
 
-        auto* results = new ResultsWindow(inputs, run.state);
+        auto* results = new ResultsWindow(std::move(run), std::move(members), &kept);
         // retry and end; a close through the window manager leaves the flag at 1.
         QObject::connect(results, &ResultsWindow::retryPressed, [&RetryFlag] { RetryFlag = 1; });
         QObject::connect(results, &ResultsWindow::quitPressed, [&RetryFlag] { RetryFlag = 0; });

@@ -83,17 +83,21 @@ void save(QWidget* parent, const ChartFigure& fig, const QString& outfile) {
         reportFailure("Save Fig", path, error);
 }
 
-void exportData(QWidget* parent, int typeSelect, const RunState& state, const QString& outfile) {
-    // The table is taken when the button is pressed, before the dialog.
+namespace {
+
+// Makes the bytes when the action is chosen, before the dialog; writes them
+// to the path chosen.
+void exportTable(QWidget* parent, const char* action, const std::function<std::string()>& make,
+                 const QString& proposed) {
     std::string bytes;
     try {
-        bytes = dataFileText(typeSelect, state);
+        bytes = make();
     } catch (const std::exception& e) {
-        std::cerr << "Export Data: cannot make the data of \"" << outfile.toLocal8Bit().constData()
+        std::cerr << action << ": cannot make the data of \"" << proposed.toLocal8Bit().constData()
                   << "\": " << e.what() << std::endl;
         return;
     }
-    const SaveDialogSettings settings{QStringLiteral("Export Data"), outfile, QStringLiteral("csv"),
+    const SaveDialogSettings settings{QString::fromLatin1(action), proposed, QStringLiteral("csv"),
                                       {QStringLiteral("CSV files (*.csv)")}};
     const std::optional<QString> chosen = choosePath(parent, settings);
     if (!chosen)
@@ -102,5 +106,16 @@ void exportData(QWidget* parent, int typeSelect, const RunState& state, const QS
 
     QString error;
     if (!writeWholeFile(path, bytes, &error))
-        reportFailure("Export Data", path, error);
+        reportFailure(action, path, error);
+}
+
+}  // namespace
+
+void exportData(QWidget* parent, int typeSelect, const RunState& state, const QString& outfile) {
+    exportTable(parent, "Export Data", [&] { return dataFileText(typeSelect, state); }, outfile);
+}
+
+void exportAllCurves(QWidget* parent, int typeSelect, std::span<const FamilyCurve> curves, const QString& outfile) {
+    exportTable(parent, "Export All Curves", [&] { return familyCsvText(typeSelect, curves); },
+                outfile + QStringLiteral(" all curves"));
 }

@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <span>
 
+#include "family_table.h"
 #include "run_records.h"
 
 class QWidget;
@@ -34,3 +36,6 @@ void setSaveDialog(SaveDialog dialog);
 // Handlers of the results window's buttons. Failures go to stderr as one line.
 void save(QWidget* parent, const ChartFigure& fig, const QString& outfile);
 void exportData(QWidget* parent, int typeSelect, const RunState& state, const QString& outfile);
+// The long table of every curve on the chart, in the order given; proposes
+// `outfile` followed by " all curves".
+void exportAllCurves(QWidget* parent, int typeSelect, std::span<const FamilyCurve> curves, const QString& outfile);

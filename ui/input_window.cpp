@@ -13,7 +13,9 @@
 
 #include "number_reader.h"
 #include "number_text.h"
+#include "run_driver.h"
 #include "substance_completer.h"
+#include "value_list.h"
 #include "window_style.h"
 
 using namespace window_style;
@@ -80,6 +82,22 @@ const TypeRows& rowsOf(int typeSelect) {
     return typeSelect == VT ? vt : typeSelect == TP ? tp : vp;
 }
 
+// Reads the constant of the data type as one value, a list or a range; the
+// last value goes into the field and its copy, a list or a range into
+// `family`, one value empties it. On failure one line on stderr.
+bool readConstant(const TypeRow& row, const QLineEdit* in, int typeSelect, RunInputs& inputs, FamilyEntry& family) {
+    const std::string text = in->text().toStdString();
+    const ValueList list = readValueList(text);
+    if (!list.problem.empty()) {
+        std::cerr << row.field << ": cannot read \"" << text << "\": " << list.problem << "\n";
+        return false;
+    }
+    inputs.*row.value = list.values.back();
+    inputs.*row.last = list.values.back();
+    family = list.single ? FamilyEntry{} : FamilyEntry{typeSelect, text, list.values};
+    return true;
+}
+
 // The base name offered by Save Fig and Export Data.
 std::string outfileOf(const std::string& Mname, int typeSelect) {
     return Mname + "(" + dataTypeLabel(typeSelect) + ")";
@@ -87,7 +105,8 @@ std::string outfileOf(const std::string& Mname, int typeSelect) {
 
 }  // namespace
 
-InputWindow::InputWindow(RunInputs& inputs, QWidget* parent) : QWidget(parent), inputs_(inputs) {
+InputWindow::InputWindow(RunInputs& inputs, QWidget* parent, FamilyEntry* family)
+    : QWidget(parent), inputs_(inputs), family_(family) {
     setAttribute(Qt::WA_DeleteOnClose);
     setUpWindow(this, "start_window", QStringLiteral("Peng-Robinson Barovane"),
                 QRect(100, 50, 450, 620));
@@ -157,10 +176,13 @@ void InputWindow::showTypeFields(int typeSelect) {
 
     const QFont font = textFont(TextPoints);
     int y = 390;  // px; rows 40 px apart
-    for (const TypeRow& row : rowsOf(typeSelect)) {
+    const TypeRows& rows = rowsOf(typeSelect);
+    for (const TypeRow& row : rows) {
         typeFields_.push_back(addLabel(this, row.label, QString::fromUtf8(row.text), {LabelX, y},
                                        LabelChars, font));
-        typeFields_.push_back(addEntry(this, row.entry, shown(inputs_.*row.last), {EntryX, y}, NumberChars));
+        const bool list = family_ && &row == &rows.front() && family_->typeSelect == typeSelect;
+        const QString text = list ? QString::fromStdString(family_->text) : shown(inputs_.*row.last);
+        typeFields_.push_back(addEntry(this, row.entry, text, {EntryX, y}, NumberChars));
         y += 40;
     }
     typeFields_.push_back(addLabel(this, "div_label", QStringLiteral("Data Division ="), {LabelX, y},
@@ -181,8 +203,12 @@ bool InputWindow::get_param() {
     if (type == 0) {
         return false;
     }
-    for (const TypeRow& row : rowsOf(type)) {
-        if (!readField(row.field, entry(row.entry), inputs_.*row.value, inputs_.*row.last)) {
+    const TypeRows& rows = rowsOf(type);
+    for (const TypeRow& row : rows) {
+        const bool read = family_ && &row == &rows.front()
+                              ? readConstant(row, entry(row.entry), type, inputs_, *family_)
+                              : readField(row.field, entry(row.entry), inputs_.*row.value, inputs_.*row.last);
+        if (!read) {
             return false;
         }
     }
@@ -194,6 +220,18 @@ bool InputWindow::get_param() {
     }
     inputs_.div = *div;
     inputs_.div_last = *div;
+
+    // A family is refused whole, before any of its runs, when one of them
+    // would be or all together they hold too many points.
+    if (family_ && family_->typeSelect == type) {
+        RunInputs base = inputs_;
+        base.TypeSelect = type;
+        const Family family = FamilyOf(base, family_->values);
+        if (!family.problem.empty()) {
+            std::cerr << rows.front().field << ": cannot run \"" << family_->text << "\": " << family.problem << "\n";
+            return false;
+        }
+    }
 
     // The run computes the data type whose values were just read, even when
     // a later OK ? that failed part-way selected another.

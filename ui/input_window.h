@@ -7,6 +7,7 @@
 // RunInputs, with its _last copy.
 
 #include <QWidget>
+#include <string>
 #include <vector>
 
 #include "run_records.h"
@@ -14,12 +15,23 @@
 class QButtonGroup;
 class QLineEdit;
 
+// The constant of a data type (Tin, Pin or Vin) typed as a list or a range
+// by the last RUN that read it. It lives between the windows, so that the
+// next one offers the text again.
+struct FamilyEntry {
+    int typeSelect = 0;          // whose constant; 0 after a single value
+    std::string text;            // as typed
+    std::vector<double> values;  // one run each, in order; the last is in RunInputs
+};
+
 class InputWindow : public QWidget {
     Q_OBJECT
 public:
     // Fills the entries from the _last copies and preselects TypeSelect.
     // `inputs` must outlive the window. The window deletes itself on close.
-    explicit InputWindow(RunInputs& inputs, QWidget* parent = nullptr);
+    // With `family`, the constant of the data type may be a list or a range:
+    // RUN keeps it there, after checking every run it asks for.
+    explicit InputWindow(RunInputs& inputs, QWidget* parent = nullptr, FamilyEntry* family = nullptr);
 
     // OK ?: true when it read everything and shows the type fields.
     bool get_input();
@@ -40,6 +52,7 @@ private:
     QLineEdit* entry(const char* name) const;
 
     RunInputs& inputs_;
+    FamilyEntry* family_;
     QButtonGroup* selection_ = nullptr;
     QLineEdit* Mname_in_ = nullptr;
     QLineEdit* Tc_in_ = nullptr;

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results_window.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPalette>
 #include <QPushButton>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "chart_overlays.h"
 #include "file_actions.h"
 #include "number_text.h"
+#include "run_label.h"
 #include "window_style.h"
 
 using namespace window_style;
@@ -26,6 +30,16 @@ QString text(const std::string& s) { return QString::fromStdString(s); }
 
 ResultsWindow::ResultsWindow(const RunInputs& inputs, const RunState& state, QWidget* parent)
     : QWidget(parent), inputs_(inputs), state_(state) {
+    build();
+}
+
+ResultsWindow::ResultsWindow(KeptRun run, KeptRuns family, KeptRuns* kept, QWidget* parent)
+    : QWidget(parent), inputs_(*run.inputs), state_(*run.state), run_(std::move(run)), family_(std::move(family)),
+      kept_(kept) {
+    build();
+}
+
+void ResultsWindow::build() {
     setAttribute(Qt::WA_DeleteOnClose);
     setUpWindow(this, "output_window", QStringLiteral("Graph"), QRect(200, 100, 700, 700));
 
@@ -42,11 +56,13 @@ ResultsWindow::ResultsWindow(const RunInputs& inputs, const RunState& state, QWi
 
     const bool ok = state_.ErrorFlag == 0;
     if (ok) {
-        fig_ = std::make_unique<ChartFigure>(inputs_.TypeSelect, state_);
+        fig_ = std::make_unique<ChartFigure>(inputs_, state_);
         QWidget* canvas = fig_->canvas();
         canvas->setParent(this);
         canvas->move(50, 70);
         canvas->show();
+        if (kept_)
+            addComparison();
         new ChartOverlays(*fig_, inputs_, state_);  // the plot owns it
         fig_->addAxisSwitches();
         addResultRows();
@@ -97,11 +113,7 @@ void ResultsWindow::addResultRows() {
             return {{"Vin_label", "Constant Volume (L/mol) =", "Vin_value", text(numberText(inputs_.Vin))}};
         }
         const bool vp = inputs_.TypeSelect == VP;
-        // At the critical point itself there is no two-phase region either,
-        // nor between the model's own critical point and Tc or Pc, where the
-        // run leaves no saturated volumes.
-        const bool supercritical =
-            (vp ? state_.T >= inputs_.Tc : state_.P >= inputs_.Pc) || !(state_.Vliq < state_.Vgas);
+        const bool supercritical = !hasTwoPhases(inputs_, state_);
         const auto fixed = [&](double x, int decimals) {
             return supercritical ? NoValue : text(fixedText(x, decimals));
         };
@@ -125,4 +137,58 @@ void ResultsWindow::addResultRows() {
         addLabel(this, row.value, row.valueText, {290, ys[i]}, valueChars, font);
         ++i;
     }
+}
+
+KeptRuns ResultsWindow::beside() const {
+    KeptRuns runs;
+    for (const KeptRun& k : *kept_)
+        if (k.inputs->TypeSelect == inputs_.TypeSelect)
+            runs.push_back(k);
+    runs.insert(runs.end(), family_.begin(), family_.end());
+    return runs;
+}
+
+void ResultsWindow::drawBeside() {
+    std::vector<FamilyCurve> curves;
+    for (const KeptRun& k : beside())
+        curves.push_back({k.inputs.get(), k.state.get()});
+    fig_->setKeptCurves(curves);
+}
+
+void ResultsWindow::addComparison() {
+    drawBeside();
+    QMenu* menu = fig_->contextMenu();
+    keepAction_ = menu->addAction(QStringLiteral("Keep for comparison"), this, [this] { keep(); });
+    forgetAction_ = menu->addAction(QStringLiteral("Forget kept curves"), this, [this] { forget(); });
+    menu->addAction(QStringLiteral("Export All Curves"), this, [this] {
+        std::vector<FamilyCurve> curves;
+        const KeptRuns runs = beside();
+        for (const KeptRun& k : runs)
+            curves.push_back({k.inputs.get(), k.state.get()});
+        curves.push_back({&inputs_, &state_});
+        exportAllCurves(this, inputs_.TypeSelect, curves, text(inputs_.outfile));
+    });
+    const auto update = [this] {
+        const bool isKept = std::any_of(kept_->begin(), kept_->end(),
+                                        [this](const KeptRun& k) { return k.state.get() == &state_; });
+        keepAction_->setEnabled(!isKept);
+        forgetAction_->setEnabled(!kept_->empty());
+    };
+    update();
+    connect(menu, &QMenu::aboutToShow, this, update);
+}
+
+void ResultsWindow::keep() {
+    for (const KeptRun& k : family_)
+        kept_->push_back(k);
+    kept_->push_back(run_);
+    keepAction_->setEnabled(false);
+    forgetAction_->setEnabled(true);
+}
+
+void ResultsWindow::forget() {
+    kept_->clear();
+    drawBeside();
+    keepAction_->setEnabled(true);
+    forgetAction_->setEnabled(false);
 }

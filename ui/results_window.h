@@ -8,9 +8,11 @@
 #include <QWidget>
 #include <memory>
 
+#include "kept_runs.h"
 #include "run_records.h"
 
 class ChartFigure;
+class QAction;
 
 class ResultsWindow : public QWidget {
     Q_OBJECT
@@ -18,6 +20,12 @@ public:
     // `inputs` and `state` must outlive the window. The window deletes itself
     // on close.
     ResultsWindow(const RunInputs& inputs, const RunState& state, QWidget* parent = nullptr);
+    // A run of the retry loop, with the curves beside it: `family`, the
+    // earlier members of its RUN, and the runs of its data type in `kept`,
+    // which lives until QUIT. The chart's menu gains "Keep for comparison"
+    // (this run and its family join `kept`), "Forget kept curves" (`kept`
+    // is emptied and its curves leave the chart) and "Export All Curves".
+    ResultsWindow(KeptRun run, KeptRuns family, KeptRuns* kept, QWidget* parent = nullptr);
     ~ResultsWindow() override;
 
     // The chart of a run without error, else null.
@@ -29,9 +37,21 @@ signals:
     void quitPressed();
 
 private:
+    void build();
     void addResultRows();
+    void addComparison();
+    // The kept runs of this data type, then the family: the chart's kept curves.
+    KeptRuns beside() const;
+    void drawBeside();
+    void keep();
+    void forget();
 
     const RunInputs& inputs_;
     const RunState& state_;
+    KeptRun run_;  // shared, so that keeping it copies nothing
+    KeptRuns family_;
+    KeptRuns* kept_ = nullptr;
+    QAction* keepAction_ = nullptr;
+    QAction* forgetAction_ = nullptr;
     std::unique_ptr<ChartFigure> fig_;  // kept for Save Fig while the window lives
 };

@@ -1,13 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 
+#include "chart_figure.h"
+#include "chart_legend.h"
+#include "family_table.h"
+#include "figure_file.h"
+#include "file_actions.h"
+#include "kept_curves.h"
+#include "results_window.h"
 #include "retry_loop.h"
+#include "run_driver.h"
 
 namespace {
 
@@ -144,6 +157,191 @@ TEST(RetryLoop, RefusedRunStillReachesResultsAndNextRunStartsClean) {
     EXPECT_TRUE(errorShown);
     EXPECT_TRUE(chartShownAfter);
     EXPECT_NE(diagnostics.str().find("div"), std::string::npos);
+}
+
+// The entry of the results window's chart menu with this text.
+QAction* menuEntry(QWidget* results, const char* text) {
+    const auto* window = qobject_cast<ResultsWindow*>(results);
+    if (!window || !window->figure())
+        return nullptr;
+    for (QAction* a : window->figure()->contextMenu()->actions())
+        if (a->text() == QLatin1String(text))
+            return a;
+    return nullptr;
+}
+
+void choose(QWidget* results, const char* text) {
+    QAction* a = menuEntry(results, text);
+    ASSERT_NE(a, nullptr) << text;
+    ASSERT_TRUE(a->isEnabled()) << text;
+    a->trigger();
+}
+
+const ChartFigure& figureOf(QWidget* results) { return *qobject_cast<ResultsWindow*>(results)->figure(); }
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The figure file of the run at `T` with the runs at `kept` beside it.
+QByteArray figureBytes(const RunInputs& base, double T, const std::vector<double>& kept, const QString& path) {
+    std::ostringstream quiet;
+    RunInputs in = base;
+    in.Tin = T;
+    const RunState state = RunDiagram(in, quiet).state;
+    std::vector<RunInputs> keptInputs;
+    std::vector<RunState> keptStates;
+    for (double k : kept) {
+        keptInputs.push_back(in);
+        keptInputs.back().Tin = k;
+        keptStates.push_back(RunDiagram(keptInputs.back(), quiet).state);
+    }
+    std::vector<const RunInputs*> ins;
+    std::vector<const RunState*> states;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        ins.push_back(&keptInputs[i]);
+        states.push_back(&keptStates[i]);
+    }
+    const QByteArray file = path.toLocal8Bit();
+    FigureRequest request{&in, &state, file.constData(), 0, false, false};
+    request.keptInputs = ins.data();
+    request.keptStates = states.data();
+    request.keptCount = kept.size();
+    QString error;
+    EXPECT_TRUE(writeFigureFile(request, &error)) << error.toStdString();
+    return readAll(path);
+}
+
+class Comparison : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        setSaveDialog([this](QWidget*, const SaveDialogSettings&) { return std::optional<QString>(answer); });
+    }
+    void TearDown() override { setSaveDialog({}); }
+
+    // Save Fig of the results window to a new file; its bytes.
+    QByteArray saved(QWidget* results) {
+        answer = dir.filePath(QStringLiteral("saved%1.png").arg(++files));
+        press(results, "save_button");
+        return readAll(answer);
+    }
+
+    QTemporaryDir dir;
+    QString answer;
+    int files = 0;
+};
+
+// Kept at 150 K, the curve is beside the run at 170 K after ReTRY, drawn,
+// named and saved as the figure module draws it; forgotten, it is gone from
+// that window and the next.
+TEST_F(Comparison, KeptCurvesSurviveReTryUntilForgotten) {
+    RunInputs inputs = lastMethaneRun();
+    int results = 0;
+    bool typed = false;
+    std::vector<QStringList> legends;
+    std::vector<std::size_t> keptCounts;
+    QByteArray withKept, afterForget;
+    User user([&](QWidget* w) {
+        if (isInput(w)) {
+            if (results == 1 && !typed && w->findChild<QAbstractButton*>(QStringLiteral("run_button"))) {
+                w->findChild<QLineEdit*>(QStringLiteral("Tin_in"))->setText(QStringLiteral("170"));
+                typed = true;
+            }
+            enter(w);
+            return;
+        }
+        ++results;
+        keptCounts.push_back(figureOf(w).kept().curves().size());
+        legends.push_back(figureOf(w).legend().names());
+        if (results == 1) {
+            choose(w, "Keep for comparison");
+            EXPECT_FALSE(menuEntry(w, "Keep for comparison")->isEnabled());
+            press(w, "retry_button");
+        } else if (results == 2) {
+            withKept = saved(w);
+            choose(w, "Forget kept curves");
+            EXPECT_TRUE(figureOf(w).kept().curves().empty());
+            EXPECT_TRUE(figureOf(w).legend().names().isEmpty());
+            afterForget = saved(w);
+            press(w, "retry_button");
+        } else {
+            press(w, "quit_button");
+        }
+    });
+    std::ostringstream diagnostics;
+    EXPECT_EQ(runRetryLoop(inputs, diagnostics), 3);
+    EXPECT_EQ(diagnostics.str(), "");
+    EXPECT_EQ(keptCounts, (std::vector<std::size_t>{0, 1, 0}));
+    ASSERT_EQ(legends.size(), 3u);
+    EXPECT_TRUE(legends[0].isEmpty());
+    EXPECT_EQ(legends[1], QStringList({"methane, 150.0 K", "methane, 170.0 K"}));
+    EXPECT_TRUE(legends[2].isEmpty());
+    EXPECT_EQ(withKept, figureBytes(inputs, 170, {150}, dir.filePath("module-kept.png")));
+    EXPECT_EQ(afterForget, figureBytes(inputs, 170, {}, dir.filePath("module-plain.png")));
+    EXPECT_NE(withKept, afterForget);
+}
+
+// A list in Tin runs once per value into one window, the last in black; its
+// table holds each run as a single RUN computes it; kept, the whole family
+// stands beside the next run.
+TEST_F(Comparison, AFamilyShowsInOneWindowAndIsKeptWhole) {
+    RunInputs inputs = lastMethaneRun();
+    int results = 0;
+    std::vector<QString> tinTyped;
+    QString tinShown, tinOffered;
+    std::vector<QStringList> legends;
+    QByteArray table;
+    User user([&](QWidget* w) {
+        if (isInput(w)) {
+            if (auto* tin = w->findChild<QLineEdit*>(QStringLiteral("Tin_in"))) {
+                if (int(tinTyped.size()) == results) {
+                    if (results == 1)
+                        tinOffered = tin->text();
+                    tinTyped.push_back(results == 0 ? QStringLiteral("150:170:3") : QStringLiteral("180"));
+                    tin->setText(tinTyped.back());
+                }
+            }
+            enter(w);
+            return;
+        }
+        ++results;
+        legends.push_back(figureOf(w).legend().names());
+        if (results == 1) {
+            tinShown = w->findChild<QWidget*>(QStringLiteral("Tin_value"))->property("text").toString();
+            answer = dir.filePath(QStringLiteral("all.csv"));
+            choose(w, "Export All Curves");
+            table = readAll(answer);
+            choose(w, "Keep for comparison");
+            press(w, "retry_button");
+        } else {
+            press(w, "quit_button");
+        }
+    });
+    std::ostringstream diagnostics;
+    EXPECT_EQ(runRetryLoop(inputs, diagnostics), 4);
+    EXPECT_EQ(diagnostics.str(), "");
+    EXPECT_EQ(tinShown, QStringLiteral("170.0"));
+    EXPECT_EQ(tinOffered, QStringLiteral("150:170:3"));
+    ASSERT_EQ(legends.size(), 2u);
+    EXPECT_EQ(legends[0], QStringList({"methane, 150.0 K", "methane, 160.0 K", "methane, 170.0 K"}));
+    EXPECT_EQ(legends[1],
+              QStringList({"methane, 150.0 K", "methane, 160.0 K", "methane, 170.0 K", "methane, 180.0 K"}));
+
+    std::vector<RunInputs> single;
+    std::vector<RunState> states;
+    std::ostringstream quiet;
+    for (double T : {150.0, 160.0, 170.0}) {
+        single.push_back(inputs);
+        single.back().TypeSelect = VP;
+        single.back().Tin = T;
+        states.push_back(RunDiagram(single.back(), quiet).state);
+    }
+    std::vector<FamilyCurve> curves;
+    for (std::size_t i = 0; i < single.size(); ++i)
+        curves.push_back({&single[i], &states[i]});
+    EXPECT_EQ(table.toStdString(), familyCsvText(VP, curves));
 }
 
 }  // namespace

@@ -247,4 +247,60 @@ TEST_F(InputWindowTest, RunComputesTheTypeOfItsFieldsAfterAFailedOk) {
     EXPECT_EQ(inputs.Tc, 305.3);
 }
 
+// With a family to fill, the constant of each data type takes a list or a
+// range; RUN refuses what it cannot read, or a family with a run the model
+// would refuse, whole, keeping the window open.
+TEST_F(InputWindowTest, ConstantTakesAListOrARangeWhenAFamilyIsAsked) {
+    struct Case {
+        int type;
+        const char* constant;  // typed
+        const char* div;
+        std::vector<double> values;  // of the family; empty: one run
+        const char* refused;         // the line on stderr, or nothing
+    };
+    const Case cases[] = {
+        {1, "150", "10", {}, nullptr},
+        {1, "150, 170, 190.6", "10", {150, 170, 190.6}, nullptr},
+        {2, "10:30:3", "10", {10, 20, 30}, nullptr},
+        {3, "0.1, 0.2", "10", {0.1, 0.2}, nullptr},
+        {1, "150,", "10", {}, "Tin: cannot read \"150,\": has an item that is not a number\n"},
+        {1, "warm", "10", {}, "Tin: cannot read \"warm\": is not a number, a list or a range\n"},
+        {1, "150, -5", "10", {},
+         "Tin: cannot run \"150, -5\": Tin = -5.0: must be a positive number\n"},
+        {1, "100:200:100", "100000", {},
+         "Tin: cannot run \"100:200:100\": 100 runs of div = 100000 hold 10000100 points: a family holds at most "
+         "5000000\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.constant);
+        FamilyEntry family;
+        inputs = RunInputs();
+        delete window;
+        window = new InputWindow(inputs, nullptr, &family);
+        window->show();
+        fillSubstance(c.type);
+        click("ok_button");
+        fillTypeFields(c.constant, "120", "60", c.div);
+        QSignalSpy accepted(window.data(), &InputWindow::runAccepted);
+        testing::internal::CaptureStderr();
+        click("run_button");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.refused ? c.refused : "");
+        EXPECT_EQ(accepted.count(), c.refused ? 0 : 1);
+        if (c.refused)
+            continue;
+        settle();
+        EXPECT_EQ(family.values, c.values);
+        EXPECT_EQ(family.typeSelect, c.values.empty() ? 0 : c.type);
+        const double last = c.values.empty() ? 150 : c.values.back();
+        EXPECT_EQ(c.type == 1 ? inputs.Tin : c.type == 2 ? inputs.Pin : inputs.Vin, last);
+
+        // The next window offers the list as typed, the single value as before.
+        window = new InputWindow(inputs, nullptr, &family);
+        window->show();
+        click("ok_button");
+        EXPECT_EQ(text(c.type == 1 ? "Tin_in" : c.type == 2 ? "Pin_in" : "Vin_in"),
+                  c.values.empty() ? QStringLiteral("150.0") : QString::fromLatin1(c.constant));
+    }
+}
+
 }  // namespace

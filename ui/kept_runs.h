@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Runs whose curves stay on the chart after their results window is gone:
+// those kept for comparison until QUIT, and the earlier members of a family.
+
+#include <memory>
+#include <vector>
+
+#include "run_records.h"
+
+struct KeptRun {
+    std::shared_ptr<const RunInputs> inputs;
+    std::shared_ptr<const RunState> state;  // of a run without error
+};
+using KeptRuns = std::vector<KeptRun>;
