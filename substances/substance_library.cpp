@@ -334,6 +334,11 @@ std::vector<const Compound*> SubstanceLibrary::closeMatches(std::string_view tex
             near.emplace_back(0, n.size(), i);
             continue;
         }
+        // The distance is at least the difference in length: a text far longer
+        // or shorter than a name is not compared with it at all, so the
+        // longest text costs no more than one a few times a name's length.
+        const std::size_t apart = wanted.size() > n.size() ? wanted.size() - n.size() : n.size() - wanted.size();
+        if (apart > reach) continue;
         const std::size_t d = editDistance(wanted, n);
         if (d <= reach) near.emplace_back(1, d, i);
     }
