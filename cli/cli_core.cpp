@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -19,6 +21,7 @@
 #include "progress_line.h"
 #include "run_driver.h"
 #include "substance_library.h"
+#include "utf8_text.h"
 #include "whole_file.h"
 
 namespace {
@@ -102,10 +105,8 @@ struct UsageError {
     std::string problem;
 };
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 std::string unknownSubstance(std::string_view key) {
-    std::string problem = "--substance: no substance named " + quoted(key) + " in the library";
+    std::string problem = "--substance: no substance named " + quotedText(key) + " in the library";
     const auto near = SubstanceLibrary::builtin().closeMatches(key, 5);
     for (std::size_t i = 0; i < near.size(); ++i) {
         problem += (i == 0 ? "; close matches: " : ", ") + near[i]->name;
@@ -181,11 +182,11 @@ ListRequest parseList(std::span<const std::string_view> args) {
             formatted = true;
             const std::string_view format = args[++i];
             if (format != "text" && format != "json") {
-                throw UsageError{"--format: unknown format " + quoted(format) + " for --list-substances (text or json)"};
+                throw UsageError{"--format: unknown format " + quotedText(format) + " for --list-substances (text or json)"};
             }
             request.json = format == "json";
         } else {
-            throw UsageError{(arg.starts_with("-") ? "option " + std::string(arg) : "argument " + quoted(arg)) +
+            throw UsageError{(arg.starts_with("-") ? "option " + escapedText(arg) : "argument " + quotedText(arg)) +
                              " does not go with --list-substances"};
         }
     }
@@ -229,8 +230,8 @@ Request parse(std::span<const std::string_view> args) {
         std::size_t k = 0;
         while (k < options.size() && options[k].name != arg) ++k;
         if (k == options.size()) {
-            throw UsageError{arg.starts_with("-") ? "unknown option " + quoted(arg)
-                                                  : "unexpected argument " + quoted(arg)};
+            throw UsageError{arg.starts_with("-") ? "unknown option " + quotedText(arg)
+                                                  : "unexpected argument " + quotedText(arg)};
         }
         if (given[k]) throw UsageError{"option " + std::string(arg) + " given twice"};
         // A following option means this one's value was left out.
@@ -252,12 +253,12 @@ Request parse(std::span<const std::string_view> args) {
     const auto typeText = valueOf(Kind::Type);
     if (!typeText) throw UsageError{"missing option --type"};
     const auto type = typeFromLabel(*typeText);
-    if (!type) throw UsageError{"--type: unknown data type " + quoted(*typeText) + " (V-P, V-T or T-P)"};
+    if (!type) throw UsageError{"--type: unknown data type " + quotedText(*typeText) + " (V-P, V-T or T-P)"};
     in.TypeSelect = *type;
 
     if (const auto format = valueOf(Kind::Format)) {
         if (*format != "csv" && *format != "json") {
-            throw UsageError{"--format: unknown format " + quoted(*format) + " (csv or json)"};
+            throw UsageError{"--format: unknown format " + quotedText(*format) + " (csv or json)"};
         }
         request.json = *format == "json";
     }
@@ -295,12 +296,12 @@ Request parse(std::span<const std::string_view> args) {
         const std::string_view text = *given[k];
         if (rule.kind == Kind::Decimal) {
             const auto value = readDecimal(text);
-            if (!value) throw UsageError{std::string(rule.name) + ": cannot read " + quoted(text) + " as a number"};
+            if (!value) throw UsageError{std::string(rule.name) + ": cannot read " + quotedText(text) + " as a number"};
             in.*rule.field = *value;
         } else if (rule.kind == Kind::Whole) {
             const auto value = readWhole(text);
             if (!value) {
-                throw UsageError{std::string(rule.name) + ": cannot read " + quoted(text) + " as a whole number"};
+                throw UsageError{std::string(rule.name) + ": cannot read " + quotedText(text) + " as a whole number"};
             }
             in.div = *value;
         } else if (rule.kind == Kind::Name) {
@@ -308,7 +309,7 @@ Request parse(std::span<const std::string_view> args) {
         } else if (rule.kind == Kind::Threads) {
             const auto value = readWhole(text);
             if (!value || *value < 1 || *value > 4096) {
-                throw UsageError{std::string(rule.name) + ": " + quoted(text) + " is not a number of threads from 1 to 4096"};
+                throw UsageError{std::string(rule.name) + ": " + quotedText(text) + " is not a number of threads from 1 to 4096"};
             }
             request.threads = static_cast<int>(*value);
         }
@@ -329,10 +330,15 @@ static int usageError(std::ostream& err, const std::string& problem) {
 
 // False, with the reason on err, when the standard output took not all of bytes.
 static bool writeStandardOutput(std::ostream& out, std::ostream& err, std::string_view bytes) {
+    errno = 0;
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (out) return true;
-    err << program << ": cannot write the standard output\n" << std::flush;
+    // The stream keeps no reason; the failed write(2) left it in errno.
+    const int error = errno;
+    err << program << ": cannot write the standard output";
+    if (error != 0) err << ": " << std::strerror(error);
+    err << '\n' << std::flush;
     return false;
 }
 
@@ -347,7 +353,7 @@ static int listSubstances(std::span<const std::string_view> args, std::ostream& 
     const std::string bytes = request.json ? substanceJson(found) : found.empty() ? "" : substanceTable(found);
     if (!writeStandardOutput(out, err, bytes)) return ExitRunFailed;
     if (found.empty()) {
-        err << program << ": no substance matches " << quoted(request.text) << '\n' << std::flush;
+        err << program << ": no substance matches " << quotedText(request.text) << '\n' << std::flush;
         return ExitRunFailed;
     }
     return ExitOk;
@@ -369,12 +375,12 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     // No value may start with "--", so this can only be the option itself.
     for (std::string_view arg : args) {
         if (arg == "--help") {
-            out << usageText << helpDetails << std::flush;
-            return ExitOk;
+            const std::string text = std::string(usageText) + std::string(helpDetails);
+            return writeStandardOutput(out, err, text) ? ExitOk : ExitRunFailed;
         }
         if (arg == "--version") {
-            out << program << ' ' << BAROVANE_VERSION << '\n' << std::flush;
-            return ExitOk;
+            const std::string text = std::string(program) + ' ' + BAROVANE_VERSION + '\n';
+            return writeStandardOutput(out, err, text) ? ExitOk : ExitRunFailed;
         }
     }
 
@@ -425,7 +431,7 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
 
     if (request.output) {
         if (const auto reason = writeWholeFile(*request.output, bytes)) {
-            err << program << ": cannot write " << *request.output << ": " << *reason << '\n' << std::flush;
+            err << program << ": cannot write " << escapedText(*request.output) << ": " << *reason << '\n' << std::flush;
             return ExitRunFailed;
         }
     } else if (!writeStandardOutput(out, err, bytes)) {
