@@ -112,7 +112,12 @@ void failOnNonFinite(int typeSelect, RunState& state) {
         {"Volume", &state.Volume},         {"Pressure", &state.Pressure},
         {"Temperature", &state.Temperature}, {"Pressureeq", &state.Pressureeq},
         {"Temperatureeq", &state.Temperatureeq}};
-    for (const auto& [name, values] : arrays) {
+    // The arrays the data type never writes hold zeros; reading them would
+    // only bring their pages in.
+    const bool written[] = {typeSelect != TP, typeSelect != VT, typeSelect != VP, typeSelect == TP, typeSelect == TP};
+    for (std::size_t k = 0; k < std::size(arrays); ++k) {
+        if (!written[k]) continue;
+        const auto& [name, values] = arrays[k];
         for (std::size_t i = firstNonFinite(*values); i < values->size(); ++i) {
             if (!std::isfinite((*values)[i])) {
                 FailRun(state, std::string("non-finite value: ") + name + "[" + std::to_string(i) +

@@ -15,11 +15,23 @@ void adviseHugePages(void* p, std::size_t bytes);
 // the next 256 MiB of the heap are advised for huge pages. Call once, early.
 void keepLargeBlocksOnHugePages();
 
-// v holds n copies of value, its storage advised as above while still fresh.
+// Gives the whole pages inside [p, p + bytes) back to the system. Memory
+// the program allocated reads as zeros afterwards, so it must hold zeros;
+// read-only data built into the program is read from its file again when
+// next used.
+void releasePages(const void* p, std::size_t bytes);
+
+// Gives the heap's free memory back to the system, the pad that
+// keepLargeBlocksOnHugePages keeps included. For when a large piece of work
+// is over; the next one maps its memory afresh.
+void giveBackFreeMemory();
+
+// v holds n zeros, for an array that a run may never write: its whole pages
+// are given back at once and stay zero pages until written.
 template <class T>
-void assignOnHugePages(std::vector<T>& v, std::size_t n, const T& value) {
+void assignZeroPages(std::vector<T>& v, std::size_t n) {
     v.clear();
     v.reserve(n);
-    adviseHugePages(v.data(), n * sizeof(T));
-    v.assign(n, value);
+    v.assign(n, T{});
+    releasePages(v.data(), n * sizeof(T));
 }

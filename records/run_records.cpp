@@ -17,11 +17,11 @@ const char* dataTypeLabel(int typeSelect) {
 
 RunState::RunState(WholeNumber div) {
     const std::size_t points = div < 0 ? 0 : static_cast<std::size_t>(div) + 1;
-    assignOnHugePages(Volume, points, 0.0);
-    assignOnHugePages(Pressure, points, 0.0);
-    assignOnHugePages(Temperature, points, 0.0);
-    assignOnHugePages(Pressureeq, points, 0.0);
-    assignOnHugePages(Temperatureeq, points, 0.0);
+    // Each data type writes two to four of the five arrays; the others stay
+    // zero pages that cost no memory, one array at a time.
+    for (std::vector<double>* array : {&Volume, &Pressure, &Temperature, &Pressureeq, &Temperatureeq}) {
+        assignZeroPages(*array, points);
+    }
 }
 
 void FailRun(RunState& state, std::string description) {

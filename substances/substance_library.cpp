@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "huge_pages.h"
+
 // The data file's bytes, placed in the binary by the build (chemsep_data.S).
 extern "C" const char barovane_chemsep_xml[];
 extern "C" const char barovane_chemsep_xml_end[];
@@ -257,7 +259,14 @@ std::string_view builtinSubstanceData() {
 }
 
 const SubstanceLibrary& SubstanceLibrary::builtin() {
-    static const SubstanceLibrary library = parse(builtinSubstanceData());
+    static const SubstanceLibrary library = [] {
+        SubstanceLibrary built = parse(builtinSubstanceData());
+        // The compact records are all that is used from now on: the parsed
+        // document's memory and the file's pages in the binary (MBs) go back.
+        giveBackFreeMemory();
+        releasePages(builtinSubstanceData().data(), builtinSubstanceData().size());
+        return built;
+    }();
     return library;
 }
 

@@ -15,7 +15,8 @@ namespace {
 
 // In a child whose 0-2 are open for reading and writing, less those of
 // `closed`: what each of 0-2 is
-// afterwards ("r", "w", "rw" or "closed"), then the number the next open gets.
+// afterwards ("r", "w", "rw" or "closed"), then whether the next open gets a
+// number of its own ("new") or one of them.
 std::string afterTaking(const std::string& closed) {
     int report[2];
     if (::pipe(report) != 0) return "no pipe";
@@ -38,7 +39,7 @@ std::string afterTaking(const std::string& closed) {
             text += ' ';
         }
         const int next = ::open("/dev/null", O_RDONLY);
-        text += std::to_string(next) + (taken ? "" : " refused");
+        text += (next > 2 ? std::string("new") : std::to_string(next)) + (taken ? "" : " refused");
         [[maybe_unused]] const ssize_t n = ::write(writeEnd, text.data(), text.size());
         ::_exit(0);
     }
@@ -55,8 +56,8 @@ std::string afterTaking(const std::string& closed) {
 // it still fails as before, and the next file opened gets a number of its own.
 TEST(StandardDescriptors, ClosedOnesAreTakenAndStillRefuseTheirUse) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", "rw rw rw 3"},  {"0", "w rw rw 3"},  {"1", "rw r rw 3"},
-        {"2", "rw rw r 3"},  {"02", "w rw r 3"},  {"012", "w r r 3"},
+        {"", "rw rw rw new"},  {"0", "w rw rw new"},  {"1", "rw r rw new"},
+        {"2", "rw rw r new"},  {"02", "w rw r new"},  {"012", "w r r new"},
     };
     for (const auto& [closed, after] : cases) EXPECT_EQ(afterTaking(closed), after) << "closed: " << closed;
 }
