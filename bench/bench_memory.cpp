@@ -24,7 +24,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "huge_pages.h"
+#include "offscreen_app.h"
+#include "reference_runs.h"
 #include "retry_loop.h"
 
 namespace {
@@ -85,37 +86,17 @@ double residentNow() {
     return resident * static_cast<double>(::sysconf(_SC_PAGESIZE));
 }
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "bench_memory";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the desktop program starts.
-    [[maybe_unused]] static const bool heap = (keepLargeBlocksOnHugePages(), true);
-    static QApplication instance(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    return instance;
-}
-
 void press(QWidget* window, const char* button) {
     if (auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(button))) b->click();
 }
 
 // Ten V-P runs of a million intervals through the windows, ReTRY after each.
 void BM_DesktopResidentAfterTenRuns(benchmark::State& state) {
-    app();
+    offscreenApp();
     constexpr int Runs = 10;
     double first = 0, after = 0, results = 0;
     for (auto _ : state) {
-        RunInputs inputs;
-        inputs.Mname_last = "methane";
-        inputs.Tc_last = 190.6;  // K
-        inputs.Pc_last = 45.4;   // atm
-        inputs.w_last = 0.011;
-        inputs.Tin_last = 150;  // K
-        inputs.Pinit_last = 5;  // atm
-        inputs.Pfin_last = 60;  // atm
-        inputs.div_last = 1000000;
+        RunInputs inputs = lastMethaneRun(1000000);
         int shown = 0;
         QTimer user;
         QObject::connect(&user, &QTimer::timeout, [&] {

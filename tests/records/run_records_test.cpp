@@ -12,6 +12,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "reference_runs.h"
 #include "run_driver.h"
 
 namespace {
@@ -46,19 +47,7 @@ TEST(RunState, ArraysTheDataTypeNeverWritesStayZerosWithoutMemory) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(dataTypeLabel(c.type));
-        RunInputs in;
-        in.TypeSelect = c.type;
-        in.Tc = 190.6;  // K, methane
-        in.Pc = 45.4;   // atm
-        in.w = 0.011;
-        in.Tin = 150;   // K
-        in.Pinit = 5;   // atm
-        in.Pfin = 60;   // atm
-        in.Pin = 10;    // atm
-        in.Vin = 0.1;   // L/mol
-        in.Tinit = 100;  // K
-        in.Tfin = 180;   // K
-        in.div = 20000;  // 160 kB per array
+        const RunInputs in = methaneInputs(c.type, 20000);  // 160 kB per array
         std::ostringstream diagnostics;
         const DiagramRun run = RunDiagram(in, diagnostics);
         ASSERT_EQ(run.state.ErrorFlag, 0) << diagnostics.str();
