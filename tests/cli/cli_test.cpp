@@ -183,6 +183,10 @@ TEST(CliUsage, RefusesBadCommandLinesWithoutWritingAnything) {
         {methane + isotherm + std::vector<std::string>{"--format"}, "option --format needs a value"},
         {std::vector<std::string>{"--tc", "--pc", "45.4"} + isotherm, "option --tc needs a value"},
         {methane + isotherm + std::vector<std::string>{"--tc", "200"}, "option --tc given twice"},
+        // Forms other parsers take, never taken here.
+        {methane + isotherm + std::vector<std::string>{"--tc=200"}, "unknown option \"--tc=200\""},
+        {methane + isotherm + std::vector<std::string>{"--", "--tc", "200"}, "unknown option \"--\""},
+        {{"--list-substances=meth"}, "unknown option \"--list-substances=meth\""},
         {{"--type", "P-V", "--tc", "1"}, "--type: unknown data type \"P-V\""},
         {methane + isotherm + std::vector<std::string>{"--format", "xml"}, "--format: unknown format \"xml\""},
         {methane + isotherm + std::vector<std::string>{"--overlays"},
@@ -321,6 +325,12 @@ TEST(CliSubstance, ListsMatchingCompoundsAsTextOrJson) {
         EXPECT_EQ(none.err, "barovane-cli: no substance matches \"unobtainium\"\n");
     }
     EXPECT_EQ(runWith({"--list-substances", "unobtainium", "--format", "json"}).out, "[]\n");
+    // The text may look like a short option, or hold "=".
+    for (const char* text : {"-qz", "-.5.", "q=z"}) {
+        const CliResult none = runWith({"--list-substances", text, "--format", "text"});
+        EXPECT_EQ(none.status, ExitRunFailed) << text;
+        EXPECT_EQ(none.err, "barovane-cli: no substance matches \"" + std::string(text) + "\"\n");
+    }
 }
 
 struct JsonCase {
