@@ -114,9 +114,8 @@ void failOnNonFinite(int typeSelect, RunState& state) {
         {"Temperatureeq", &state.Temperatureeq}};
     // The arrays the data type never writes hold zeros; reading them would
     // only bring their pages in.
-    const bool written[] = {typeSelect != TP, typeSelect != VT, typeSelect != VP, typeSelect == TP, typeSelect == TP};
     for (std::size_t k = 0; k < std::size(arrays); ++k) {
-        if (!written[k]) continue;
+        if (!writesDiagramArray(typeSelect, static_cast<int>(k))) continue;
         const auto& [name, values] = arrays[k];
         for (std::size_t i = firstNonFinite(*values); i < values->size(); ++i) {
             if (!std::isfinite((*values)[i])) {
@@ -136,7 +135,7 @@ DiagramRun RunDiagram(const RunInputs& inputs, std::ostream& diagnostics, RunPro
         return refused(inputs, divOk ? inputs.div : -1, problem, diagnostics);
     }
 
-    DiagramRun run{Substance{inputs.Mname, inputs.Tc, inputs.Pc, inputs.w}, RunState(inputs.div)};
+    DiagramRun run{Substance{inputs.Mname, inputs.Tc, inputs.Pc, inputs.w}, RunState(inputs.div, inputs.TypeSelect)};
     Substance& substance = run.substance;
     RunState& state = run.state;
     SetupSubstance(substance, state);

@@ -72,6 +72,10 @@ void keepLargeBlocksOnHugePages() {
     // Blocks up to 32 MiB come from the heap instead of a mapping of their
     // own, and freed ones stay there for the next run and the next replot.
     if (mallopt(M_MMAP_THRESHOLD, MmapMost) == 0) return;  // another malloc: leave it be
+    // One heap for all threads. A block a helper thread's heap owns, freed
+    // and reused by the main thread, would take the main thread's growing
+    // buffers into that heap, whose free top is never given back.
+    mallopt(M_ARENA_MAX, 1);
     mallopt(M_TRIM_THRESHOLD, Pad);
     mallopt(M_TOP_PAD, Pad);
     // Grow the heap by the pad now, and mark what it grew by for huge pages.
