@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QObject>
 
+#include "huge_pages.h"
 #include "input_window.h"
 #include "results_window.h"
 #include "run_driver.h"
@@ -33,14 +34,19 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
             break;
         }
 
-        const DiagramRun run = RunDiagram(inputs, diagnostics);
-        ++runs;
+        {
+            const DiagramRun run = RunDiagram(inputs, diagnostics);
+            ++runs;
 
-        auto* results = new ResultsWindow(inputs, run.state);
-        // retry and end; a close through the window manager leaves the flag at 1.
-        QObject::connect(results, &ResultsWindow::retryPressed, [&RetryFlag] { RetryFlag = 1; });
-        QObject::connect(results, &ResultsWindow::quitPressed, [&RetryFlag] { RetryFlag = 0; });
-        runUntilDestroyed(results);
+            auto* results = new ResultsWindow(inputs, run.state);
+            // retry and end; a close through the window manager leaves the flag at 1.
+            QObject::connect(results, &ResultsWindow::retryPressed, [&RetryFlag] { RetryFlag = 1; });
+            QObject::connect(results, &ResultsWindow::quitPressed, [&RetryFlag] { RetryFlag = 0; });
+            runUntilDestroyed(results);
+        }
+        // The heap kept the run's and the chart's blocks for fast replots;
+        // with the window gone they go back to the system.
+        giveBackFreeMemory();
     }
     return runs;
 }

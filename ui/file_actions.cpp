@@ -12,6 +12,7 @@
 #include "chart_figure.h"
 #include "data_file.h"
 #include "image_file.h"
+#include "utf8_text.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ QString withSuffix(const QString& path, const QString& suffix) {
 }
 
 void reportFailure(const char* action, const QString& path, const QString& reason) {
-    std::cerr << action << ": cannot write \"" << path.toLocal8Bit().constData()
-              << "\": " << reason.toLocal8Bit().constData() << std::endl;
+    std::cerr << action << ": cannot write " << quotedText(path.toLocal8Bit().toStdString())
+              << ": " << reason.toLocal8Bit().constData() << std::endl;
 }
 
 }  // namespace
@@ -89,8 +90,8 @@ void exportData(QWidget* parent, int typeSelect, const RunState& state, const QS
     try {
         bytes = dataFileText(typeSelect, state);
     } catch (const std::exception& e) {
-        std::cerr << "Export Data: cannot make the data of \"" << outfile.toLocal8Bit().constData()
-                  << "\": " << e.what() << std::endl;
+        std::cerr << "Export Data: cannot make the data of " << quotedText(outfile.toLocal8Bit().toStdString())
+                  << ": " << e.what() << std::endl;
         return;
     }
     const SaveDialogSettings settings{QStringLiteral("Export Data"), outfile, QStringLiteral("csv"),

@@ -14,6 +14,7 @@
 #include "number_reader.h"
 #include "number_text.h"
 #include "substance_completer.h"
+#include "utf8_text.h"
 #include "window_style.h"
 
 using namespace window_style;
@@ -39,7 +40,7 @@ bool readField(const char* field, const QLineEdit* in, double& value,
     const std::string text = in->text().toStdString();
     const std::optional<double> read = readDecimal(text);
     if (!read) {
-        std::cerr << field << ": cannot read \"" << text << "\" as a number\n";
+        std::cerr << field << ": cannot read " << quotedText(text) << " as a number\n";
         return false;
     }
     value = *read;
@@ -189,7 +190,7 @@ bool InputWindow::get_param() {
     const std::string divText = entry("div_in")->text().toStdString();
     const std::optional<WholeNumber> div = readWhole(divText);
     if (!div) {
-        std::cerr << "div: cannot read \"" << divText << "\" as a whole number\n";
+        std::cerr << "div: cannot read " << quotedText(divText) << " as a whole number\n";
         return false;
     }
     inputs_.div = *div;

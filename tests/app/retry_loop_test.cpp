@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+#include "reference_runs.h"
 #include "retry_loop.h"
 
 namespace {
@@ -46,25 +47,12 @@ void enter(QWidget* input) {
 
 bool isInput(const QWidget* w) { return w->objectName() == QLatin1String("start_window"); }
 
-RunInputs lastMethaneRun() {
-    RunInputs in;
-    in.Mname_last = "methane";
-    in.Tc_last = 190.6;  // K
-    in.Pc_last = 45.4;   // atm
-    in.w_last = 0.011;
-    in.Tin_last = 150;   // K
-    in.Pinit_last = 5;   // atm
-    in.Pfin_last = 60;   // atm
-    in.div_last = 10;
-    return in;
-}
-
 void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 TEST(RetryLoop, HundredRetriesThenQuitLeaveNoWidgetBehind) {
     settle();
     const qsizetype baseline = QApplication::allWidgets().size();
-    RunInputs inputs = lastMethaneRun();
+    RunInputs inputs = lastMethaneRun(10);
     int results = 0;
     qsizetype peak = 0;
     User user([&](QWidget* w) {
@@ -96,7 +84,7 @@ TEST(RetryLoop, ClosingTheFirstInputWindowEndsWithoutARun) {
 }
 
 TEST(RetryLoop, ClosingResultsWindowStartsNextPassWithLastInputs) {
-    RunInputs inputs = lastMethaneRun();
+    RunInputs inputs = lastMethaneRun(10);
     int results = 0;
     QString tcShown;
     User user([&](QWidget* w) {
@@ -117,7 +105,7 @@ TEST(RetryLoop, ClosingResultsWindowStartsNextPassWithLastInputs) {
 }
 
 TEST(RetryLoop, RefusedRunStillReachesResultsAndNextRunStartsClean) {
-    RunInputs inputs = lastMethaneRun();
+    RunInputs inputs = lastMethaneRun(10);
     inputs.div_last = 0;  // refused by the run driver
     int results = 0;
     bool errorShown = false, chartShownAfter = false;
