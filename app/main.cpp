@@ -6,8 +6,12 @@
 
 #include "huge_pages.h"
 #include "retry_loop.h"
+#include "standard_descriptors.h"
 
 int main(int argc, char** argv) {
+    // Else the display connection may become descriptor 2, and our
+    // diagnostics and Qt's warnings would be written into it.
+    takeClosedStandardDescriptors();
     // A file-size limit then fails a save with a reason on stderr, instead of
     // killing the program with its windows.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <memory>
 
+#include "huge_pages.h"
 #include "input_window.h"
 #include "results_window.h"
 #include "run_driver.h"
@@ -42,26 +43,31 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
             break;
         }
 
-        // A family's members before the last, which RunInputs holds: the
-        // curves beside it. One that fails has said why on `diagnostics`.
-        KeptRuns members;
-        if (family.typeSelect == inputs.TypeSelect) {
-            const Family f = FamilyOf(inputs, family.values);
-            for (std::size_t i = 0; i + 1 < f.members.size(); ++i) {
-                KeptRun member = computed(f.members[i], diagnostics);
-                ++runs;
-                if (member.state->ErrorFlag == 0)
-                    members.push_back(std::move(member));
+        {
+            // A family's members before the last, which RunInputs holds: the
+            // curves beside it. One that fails has said why on `diagnostics`.
+            KeptRuns members;
+            if (family.typeSelect == inputs.TypeSelect) {
+                const Family f = FamilyOf(inputs, family.values);
+                for (std::size_t i = 0; i + 1 < f.members.size(); ++i) {
+                    KeptRun member = computed(f.members[i], diagnostics);
+                    ++runs;
+                    if (member.state->ErrorFlag == 0)
+                        members.push_back(std::move(member));
+                }
             }
-        }
-        KeptRun run = computed(inputs, diagnostics);
-        ++runs;
+            KeptRun run = computed(inputs, diagnostics);
+            ++runs;
 
-        auto* results = new ResultsWindow(std::move(run), std::move(members), &kept);
-        // retry and end; a close through the window manager leaves the flag at 1.
-        QObject::connect(results, &ResultsWindow::retryPressed, [&RetryFlag] { RetryFlag = 1; });
-        QObject::connect(results, &ResultsWindow::quitPressed, [&RetryFlag] { RetryFlag = 0; });
-        runUntilDestroyed(results);
+            auto* results = new ResultsWindow(std::move(run), std::move(members), &kept);
+            // retry and end; a close through the window manager leaves the flag at 1.
+            QObject::connect(results, &ResultsWindow::retryPressed, [&RetryFlag] { RetryFlag = 1; });
+            QObject::connect(results, &ResultsWindow::quitPressed, [&RetryFlag] { RetryFlag = 0; });
+            runUntilDestroyed(results);
+        }
+        // The heap kept the run's and the chart's blocks for fast replots;
+        // with the window gone they go back to the system. Kept runs stay.
+        giveBackFreeMemory();
     }
     return runs;
 }

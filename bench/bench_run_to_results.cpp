@@ -9,41 +9,24 @@
 #include <chrono>
 #include <sstream>
 
-#include "huge_pages.h"
+#include "offscreen_app.h"
 #include "reference_run_driver.h"
+#include "reference_runs.h"
 #include "results_window.h"
 #include "run_driver.h"
 
 namespace {
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "bench_run_to_results";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the desktop program starts.
-    [[maybe_unused]] static const bool heap = (keepLargeBlocksOnHugePages(), true);
-    static QApplication instance(argc, argv);
-    return instance;
-}
 
 // The run of data type range(1) with range(0) intervals:
 // V-P: methane at 150 K from 5 to 60 atm; V-T: ethane at 10 atm from 150 to
 // 350 K; T-P: CO2 at 0.1 L/mol from 220 to 300 K, a saturation search at every
 // point and a chart to draw.
 RunInputs runInputs(WholeNumber div, int type) {
+    if (type == VP) return methaneInputs(VP, div);
     RunInputs in;
     in.TypeSelect = type;
     in.div = div;
-    if (type == VP) {
-        in.Mname = "methane";
-        in.Tc = 190.6;  // K
-        in.Pc = 45.4;   // atm
-        in.w = 0.011;
-        in.Tin = 150;   // K
-        in.Pinit = 5;   // atm
-        in.Pfin = 60;   // atm
-    } else if (type == VT) {
+    if (type == VT) {
         in.Mname = "ethane";
         in.Tc = 305.3;   // K
         in.Pc = 48.2;    // atm
@@ -70,7 +53,7 @@ double since(std::chrono::steady_clock::time_point t) {
 
 template <class Run>
 void runToResults(benchmark::State& st, Run run) {
-    app();
+    offscreenApp();
     const RunInputs in = runInputs(st.range(0), static_cast<int>(st.range(1)));
     double compute = 0, build = 0, shown = 0;
     for (auto _ : st) {

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli_core.h"
 
+#include <CLI/CLI.hpp>
 #include <tbb/global_control.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -20,6 +23,7 @@
 #include "progress_line.h"
 #include "run_driver.h"
 #include "substance_library.h"
+#include "utf8_text.h"
 #include "whole_file.h"
 
 namespace {
@@ -111,10 +115,111 @@ struct UsageError {
     std::string problem;
 };
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// A command line as CLI11 read it. Positions are indices into the line.
+struct ReadLine {
+    std::vector<std::vector<std::string>> values;  // one list per name, in the order given
+    std::vector<std::size_t> firstAt;               // where each name first stands; SIZE_MAX if absent
+    std::vector<std::string> rest;                  // the arguments no option took, in order
+    std::vector<std::size_t> restAt;                // where each of them stands
+    std::optional<std::pair<std::size_t, std::string>> problem;  // the first option given twice or without a value
+
+    // Throws the problem, or `other` standing at `at`, whichever stands first.
+    void throwFirst(std::size_t at, const std::string& other) const {
+        if (problem && problem->first <= at) throw UsageError{problem->second};
+        if (at != SIZE_MAX) throw UsageError{other};
+        if (problem) throw UsageError{problem->second};
+    }
+};
+
+// Reads `args` with CLI11. Each of `names` takes the one argument after it,
+// whatever it looks like, except `textOption`, which takes the next one only
+// when it does not start with "--". An option given twice, or whose value
+// starts with "--" (the next option: its value was left out), is a problem.
+ReadLine readLine(std::span<const std::string_view> args, std::span<const std::string_view> names,
+                  std::string_view textOption = {}) {
+    CLI::App app;
+    app.set_help_flag();  // --help is answered before any reading
+    app.allow_extras();   // the caller says why an argument does not belong
+    std::vector<CLI::Option*> handles;
+    for (const std::string_view name : names) {
+        CLI::Option* option = app.add_option(std::string(name))
+                                  ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                                  ->allow_extra_args(false);
+        option->expected(name == textOption ? 0 : 1, 1);
+        handles.push_back(option);
+    }
+
+    ReadLine read;
+    read.values.resize(names.size());
+    read.firstAt.assign(names.size(), SIZE_MAX);
+    std::vector<std::vector<std::size_t>> at(names.size());
+    // CLI11 would also take "--name=value", and "--" as the end of the
+    // options, which the program never did: such an argument where an option
+    // stands is one that does not belong. The
+    // optional text goes to CLI11 in that form, so that it may look like
+    // anything but an option, as it always could.
+    std::vector<std::string> line;
+    std::vector<std::size_t> leftAt;  // where each argument CLI11 may leave stands
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const auto k = static_cast<std::size_t>(std::find(names.begin(), names.end(), arg) - names.begin());
+        if (k < names.size()) {
+            at[k].push_back(i);
+            line.emplace_back(arg);
+            if (arg == textOption) {
+                if (i + 1 < args.size() && !args[i + 1].starts_with("--")) line.back() += "=" + std::string(args[++i]);
+            } else if (i + 1 < args.size()) {
+                line.emplace_back(args[++i]);
+            }
+        } else if (arg == "--" || (arg.starts_with("--") && arg.find('=') != std::string_view::npos)) {
+            read.rest.emplace_back(arg);
+            read.restAt.push_back(i);
+        } else {
+            line.emplace_back(arg);
+            leftAt.push_back(i);
+        }
+    }
+    std::reverse(line.begin(), line.end());  // CLI11 reads from the back
+    try {
+        app.parse(line);
+    } catch (const CLI::ParseError&) {
+        // Only an option at the very end can lack the value it needs; given
+        // before, it is one given twice first.
+        const auto k = static_cast<std::size_t>(std::find(names.begin(), names.end(), args.back()) - names.begin());
+        const bool twice = k < names.size() && at[k].size() > 1;
+        read.problem.emplace(args.size() - 1,
+                             "option " + escapedText(args.back()) + (twice ? " given twice" : " needs a value"));
+    }
+
+    std::vector<std::size_t> seen(names.size(), 0);
+    const auto note = [&](std::size_t where, std::string what) {
+        if (!read.problem || where < read.problem->first) read.problem.emplace(where, std::move(what));
+    };
+    for (const CLI::Option* option : app.parse_order()) {
+        const auto k = static_cast<std::size_t>(std::find(handles.begin(), handles.end(), option) - handles.begin());
+        const std::string& value = option->results()[seen[k]];
+        const std::size_t where = at[k][seen[k]];
+        if (++seen[k] == 2) note(where, "option " + std::string(names[k]) + " given twice");
+        if (names[k] != textOption && value.starts_with("--")) {
+            note(where, "option " + std::string(names[k]) + " needs a value");
+        }
+        read.values[k].push_back(value);
+    }
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (!at[k].empty()) read.firstAt[k] = at[k].front();
+    }
+    // What CLI11 left, in order, stands where the walk above put it.
+    std::vector<std::string> left = app.remaining();
+    for (std::size_t j = 0; j < left.size() && j < leftAt.size(); ++j) {
+        const auto position = std::upper_bound(read.restAt.begin(), read.restAt.end(), leftAt[j]) - read.restAt.begin();
+        read.rest.insert(read.rest.begin() + position, std::move(left[j]));
+        read.restAt.insert(read.restAt.begin() + position, leftAt[j]);
+    }
+    return read;
+}
 
 std::string unknownSubstance(std::string_view key) {
-    std::string problem = "--substance: no substance named " + quoted(key) + " in the library";
+    std::string problem = "--substance: no substance named " + quotedText(key) + " in the library";
     const auto near = SubstanceLibrary::builtin().closeMatches(key, 5);
     for (std::size_t i = 0; i < near.size(); ++i) {
         problem += (i == 0 ? "; close matches: " : ", ") + near[i]->name;
@@ -174,30 +279,27 @@ struct ListRequest {
 
 // --list-substances [TEXT] [--format text|json], nothing else.
 ListRequest parseList(std::span<const std::string_view> args) {
+    constexpr std::array<std::string_view, 2> names{"--list-substances", "--format"};
+    const ReadLine read = readLine(args, names, names[0]);
     ListRequest request;
-    bool listed = false;
-    bool formatted = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        const bool hasValue = i + 1 < args.size() && !args[i + 1].starts_with("--");
-        if (arg == "--list-substances") {
-            if (listed) throw UsageError{"option --list-substances given twice"};
-            listed = true;
-            if (hasValue) request.text = std::string(args[++i]);
-        } else if (arg == "--format") {
-            if (formatted) throw UsageError{"option --format given twice"};
-            if (!hasValue) throw UsageError{"option --format needs a value"};
-            formatted = true;
-            const std::string_view format = args[++i];
-            if (format != "text" && format != "json") {
-                throw UsageError{"--format: unknown format " + quoted(format) + " for --list-substances (text or json)"};
-            }
-            request.json = format == "json";
-        } else {
-            throw UsageError{(arg.starts_with("-") ? "option " + std::string(arg) : "argument " + quoted(arg)) +
-                             " does not go with --list-substances"};
-        }
+    if (!read.values[0].empty()) request.text = read.values[0].front();
+    // Each problem in the order it stands in the line.
+    std::size_t badFormatAt = SIZE_MAX;
+    if (!read.values[1].empty()) {
+        const std::string_view format = read.values[1].front();
+        if (format != "text" && format != "json") badFormatAt = read.firstAt[1];
+        request.json = format == "json";
     }
+    const std::size_t strayAt = read.restAt.empty() ? SIZE_MAX : read.restAt.front();
+    if (strayAt < badFormatAt) {
+        const std::string_view arg = read.rest.front();
+        read.throwFirst(strayAt, (arg.starts_with("-") ? "option " + escapedText(arg) : "argument " + quotedText(arg)) +
+                                     " does not go with --list-substances");
+    }
+    read.throwFirst(badFormatAt, badFormatAt == SIZE_MAX ? std::string()
+                                                           : "--format: unknown format " +
+                                                                 quotedText(read.values[1].front()) +
+                                                                 " for --list-substances (text or json)");
     return request;
 }
 
@@ -232,21 +334,18 @@ constexpr std::string_view overlaysSwitch = "--overlays";
 constexpr std::string_view quietSwitch = "--quiet";
 
 Request parse(std::span<const std::string_view> args) {
+    std::array<std::string_view, options.size()> names;
+    for (std::size_t k = 0; k < options.size(); ++k) names[k] = options[k].name;
+    const ReadLine read = readLine(args, names);
+    if (!read.rest.empty()) {
+        const std::string_view arg = read.rest.front();
+        read.throwFirst(read.restAt.front(), arg.starts_with("-") ? "unknown option " + quotedText(arg)
+                                                                 : "unexpected argument " + quotedText(arg));
+    }
+    read.throwFirst(SIZE_MAX, {});
     std::array<std::optional<std::string_view>, options.size()> given;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        std::size_t k = 0;
-        while (k < options.size() && options[k].name != arg) ++k;
-        if (k == options.size()) {
-            throw UsageError{arg.starts_with("-") ? "unknown option " + quoted(arg)
-                                                  : "unexpected argument " + quoted(arg)};
-        }
-        if (given[k]) throw UsageError{"option " + std::string(arg) + " given twice"};
-        // A following option means this one's value was left out.
-        if (i + 1 == args.size() || args[i + 1].starts_with("--")) {
-            throw UsageError{"option " + std::string(arg) + " needs a value"};
-        }
-        given[k] = args[++i];
+    for (std::size_t k = 0; k < options.size(); ++k) {
+        if (!read.values[k].empty()) given[k] = read.values[k].front();
     }
 
     const auto valueOf = [&](Kind kind) {
@@ -261,12 +360,12 @@ Request parse(std::span<const std::string_view> args) {
     const auto typeText = valueOf(Kind::Type);
     if (!typeText) throw UsageError{"missing option --type"};
     const auto type = typeFromLabel(*typeText);
-    if (!type) throw UsageError{"--type: unknown data type " + quoted(*typeText) + " (V-P, V-T or T-P)"};
+    if (!type) throw UsageError{"--type: unknown data type " + quotedText(*typeText) + " (V-P, V-T or T-P)"};
     in.TypeSelect = *type;
 
     if (const auto format = valueOf(Kind::Format)) {
         if (*format != "csv" && *format != "json") {
-            throw UsageError{"--format: unknown format " + quoted(*format) + " (csv or json)"};
+            throw UsageError{"--format: unknown format " + quotedText(*format) + " (csv or json)"};
         }
         request.json = *format == "json";
     }
@@ -304,12 +403,12 @@ Request parse(std::span<const std::string_view> args) {
         const std::string_view text = *given[k];
         if (rule.kind == Kind::Decimal) {
             const auto value = readDecimal(text);
-            if (!value) throw UsageError{std::string(rule.name) + ": cannot read " + quoted(text) + " as a number"};
+            if (!value) throw UsageError{std::string(rule.name) + ": cannot read " + quotedText(text) + " as a number"};
             in.*rule.field = *value;
         } else if (rule.kind == Kind::Whole) {
             const auto value = readWhole(text);
             if (!value) {
-                throw UsageError{std::string(rule.name) + ": cannot read " + quoted(text) + " as a whole number"};
+                throw UsageError{std::string(rule.name) + ": cannot read " + quotedText(text) + " as a whole number"};
             }
             in.div = *value;
         } else if (rule.kind == Kind::Name) {
@@ -317,7 +416,7 @@ Request parse(std::span<const std::string_view> args) {
         } else if (rule.kind == Kind::Threads) {
             const auto value = readWhole(text);
             if (!value || *value < 1 || *value > 4096) {
-                throw UsageError{std::string(rule.name) + ": " + quoted(text) + " is not a number of threads from 1 to 4096"};
+                throw UsageError{std::string(rule.name) + ": " + quotedText(text) + " is not a number of threads from 1 to 4096"};
             }
             request.threads = static_cast<int>(*value);
         }
@@ -338,10 +437,15 @@ static int usageError(std::ostream& err, const std::string& problem) {
 
 // False, with the reason on err, when the standard output took not all of bytes.
 static bool writeStandardOutput(std::ostream& out, std::ostream& err, std::string_view bytes) {
+    errno = 0;
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (out) return true;
-    err << program << ": cannot write the standard output\n" << std::flush;
+    // The stream keeps no reason; the failed write(2) left it in errno.
+    const int error = errno;
+    err << program << ": cannot write the standard output";
+    if (error != 0) err << ": " << std::strerror(error);
+    err << '\n' << std::flush;
     return false;
 }
 
@@ -356,7 +460,7 @@ static int listSubstances(std::span<const std::string_view> args, std::ostream& 
     const std::string bytes = request.json ? substanceJson(found) : found.empty() ? "" : substanceTable(found);
     if (!writeStandardOutput(out, err, bytes)) return ExitRunFailed;
     if (found.empty()) {
-        err << program << ": no substance matches " << quoted(request.text) << '\n' << std::flush;
+        err << program << ": no substance matches " << quotedText(request.text) << '\n' << std::flush;
         return ExitRunFailed;
     }
     return ExitOk;
@@ -378,12 +482,12 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     // No value may start with "--", so this can only be the option itself.
     for (std::string_view arg : args) {
         if (arg == "--help") {
-            out << usageText << helpDetails << std::flush;
-            return ExitOk;
+            const std::string text = std::string(usageText) + std::string(helpDetails);
+            return writeStandardOutput(out, err, text) ? ExitOk : ExitRunFailed;
         }
         if (arg == "--version") {
-            out << program << ' ' << BAROVANE_VERSION << '\n' << std::flush;
-            return ExitOk;
+            const std::string text = std::string(program) + ' ' + BAROVANE_VERSION + '\n';
+            return writeStandardOutput(out, err, text) ? ExitOk : ExitRunFailed;
         }
     }
 
@@ -457,7 +561,7 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
 
     if (request.output) {
         if (const auto reason = writeWholeFile(*request.output, bytes)) {
-            err << program << ": cannot write " << *request.output << ": " << *reason << '\n' << std::flush;
+            err << program << ": cannot write " << escapedText(*request.output) << ": " << *reason << '\n' << std::flush;
             return ExitRunFailed;
         }
     } else if (!writeStandardOutput(out, err, bytes)) {

@@ -4,16 +4,20 @@
 #include <charconv>
 #include <cstddef>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include "utf8_text.h"
 
 namespace {
 
 // Longest shortest-form double ("-2.2250738585072014e-308") plus a comma.
 constexpr std::size_t maxNumberChars = 25;
 
-using Scalar = std::pair<std::string_view, double>;
+// A value the run has, or null where it has none.
+using Scalar = std::pair<std::string_view, std::optional<double>>;
 using Array = std::pair<std::string_view, const std::vector<double>*>;
 
 char* putNumber(char* p, double x) {
@@ -22,36 +26,6 @@ char* putNumber(char* p, double x) {
         return p;
     }
     return std::to_chars(p, p + maxNumberChars, x).ptr;
-}
-
-// Bytes of the well-formed UTF-8 sequence at the start of `s`, or, when it
-// is not one, minus the bytes of its longest start that could have become one
-// (each such piece is one replacement character, as Unicode recommends).
-std::ptrdiff_t utf8Sequence(std::string_view s) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;   // no overlong forms
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-        return -1;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i >= s.size()) return -static_cast<std::ptrdiff_t>(i);
-        const unsigned char b = byte(i);
-        if (i == 1 ? b < low || b > high : b < 0x80 || b > 0xBF) return -static_cast<std::ptrdiff_t>(i);
-    }
-    return static_cast<std::ptrdiff_t>(length);
 }
 
 void appendString(std::string& out, std::string_view s) {
@@ -116,13 +90,19 @@ void appendJsonArray(std::string& out, const std::vector<double>& values) {
 std::string jsonText(int typeSelect, std::string_view name, const RunState& state) {
     std::vector<Scalar> scalars;
     std::vector<Array> arrays;
+    // Without a two-phase state Peq or Teq stand at the critical point and
+    // Vliq = Vgas = 1: placeholders, not a saturated state.
+    const bool twoPhase = state.Vliq < state.Vgas;
+    const auto saturated = [&](double x) { return twoPhase ? std::optional<double>(x) : std::nullopt; };
     switch (typeSelect) {
     case VP:
-        scalars = {{"T", state.T}, {"Peq", state.Peq}, {"Vliq", state.Vliq}, {"Vgas", state.Vgas}};
+        scalars = {{"T", state.T}, {"Peq", saturated(state.Peq)}, {"Vliq", saturated(state.Vliq)},
+                   {"Vgas", saturated(state.Vgas)}};
         arrays = {{"Volume", &state.Volume}, {"Pressure", &state.Pressure}};
         break;
     case VT:
-        scalars = {{"P", state.P}, {"Teq", state.Teq}, {"Vliq", state.Vliq}, {"Vgas", state.Vgas}};
+        scalars = {{"P", state.P}, {"Teq", saturated(state.Teq)}, {"Vliq", saturated(state.Vliq)},
+                   {"Vgas", saturated(state.Vgas)}};
         arrays = {{"Volume", &state.Volume}, {"Temperature", &state.Temperature}};
         break;
     case TP:
@@ -147,9 +127,17 @@ std::string jsonText(int typeSelect, std::string_view name, const RunState& stat
     appendString(out, name);
     appendKey(out, "error");
     out += state.ErrorFlag != 0 ? '1' : '0';
-    for (const Scalar& s : scalars) {
-        appendKey(out, s.first);
-        appendJsonNumber(out, s.second);
+    for (std::size_t i = 0; i < scalars.size(); ++i) {
+        if (i == 1) {
+            appendKey(out, "twoPhase");
+            out += twoPhase ? "true" : "false";
+        }
+        appendKey(out, scalars[i].first);
+        if (scalars[i].second) {
+            appendJsonNumber(out, *scalars[i].second);
+        } else {
+            out += "null";
+        }
     }
     for (const Array& a : arrays) {
         appendKey(out, a.first);

@@ -8,8 +8,10 @@
 
 #include "cli_core.h"
 #include "huge_pages.h"
+#include "standard_descriptors.h"
 
 int main(int argc, char** argv) {
+    takeClosedStandardDescriptors();
     // A file-size limit then fails the write with an error we report, instead of killing us.
     std::signal(SIGXFSZ, SIG_IGN);
     std::ios::sync_with_stdio(false);

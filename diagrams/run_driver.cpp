@@ -119,7 +119,11 @@ void failOnNonFinite(int typeSelect, RunState& state) {
         {"Volume", &state.Volume},         {"Pressure", &state.Pressure},
         {"Temperature", &state.Temperature}, {"Pressureeq", &state.Pressureeq},
         {"Temperatureeq", &state.Temperatureeq}};
-    for (const auto& [name, values] : arrays) {
+    // The arrays the data type never writes hold zeros; reading them would
+    // only bring their pages in.
+    for (std::size_t k = 0; k < std::size(arrays); ++k) {
+        if (!writesDiagramArray(typeSelect, static_cast<int>(k))) continue;
+        const auto& [name, values] = arrays[k];
         for (std::size_t i = firstNonFinite(*values); i < values->size(); ++i) {
             if (!std::isfinite((*values)[i])) {
                 FailRun(state, std::string("non-finite value: ") + name + "[" + std::to_string(i) +
@@ -138,7 +142,7 @@ DiagramRun RunDiagram(const RunInputs& inputs, std::ostream& diagnostics, RunPro
         return refused(inputs, divOk ? inputs.div : -1, problem, diagnostics);
     }
 
-    DiagramRun run{Substance{inputs.Mname, inputs.Tc, inputs.Pc, inputs.w}, RunState(inputs.div)};
+    DiagramRun run{Substance{inputs.Mname, inputs.Tc, inputs.Pc, inputs.w}, RunState(inputs.div, inputs.TypeSelect)};
     Substance& substance = run.substance;
     RunState& state = run.state;
     SetupSubstance(substance, state);

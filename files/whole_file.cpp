@@ -3,13 +3,16 @@
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstring>
 #include <mutex>
 #include <random>
 #include <span>
+#include <utility>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -100,6 +103,11 @@ bool writeAll(int fd, std::string_view bytes, bool socket = false) {
         const ssize_t n = socket ? ::send(fd, p, left, MSG_NOSIGNAL) : ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // A descriptor left non-blocking by whoever shares it: wait for room.
+                pollfd ready{fd, POLLOUT, 0};
+                if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+            }
             return false;
         }
         if (n == 0) {
@@ -332,6 +340,43 @@ std::optional<std::string> linkTarget(std::string path, int* error) {
     return std::nullopt;
 }
 
+// N of a name ending in "/N" after `prefix`, when descriptor N is open.
+std::optional<int> openDescriptorAfter(std::string_view path, std::string_view prefix) {
+    if (!path.starts_with(prefix)) return std::nullopt;
+    const std::string_view digits = path.substr(prefix.size());
+    int fd = -1;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || fd < 0) return std::nullopt;
+    if (::fcntl(fd, F_GETFD) == -1) return std::nullopt;
+    return fd;
+}
+
+// The descriptor of this process that `path` names: by one of the names the
+// system gives open descriptors, or as another name of the file that the
+// standard output, error or input has open for writing. Replacing that file
+// would cut it from the descriptor and lose what the shell put around us.
+std::optional<int> ownDescriptor(const std::string& path) {
+    static constexpr std::array<std::pair<std::string_view, int>, 3> standard{
+        {{"/dev/stdin", 0}, {"/dev/stdout", 1}, {"/dev/stderr", 2}}};
+    for (const auto& [name, fd] : standard) {
+        if (path == name && ::fcntl(fd, F_GETFD) != -1) return fd;
+    }
+    const std::string own = "/proc/" + std::to_string(::getpid()) + "/fd/";
+    for (const std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"),
+                                          std::string_view("/proc/thread-self/fd/"), std::string_view(own)}) {
+        if (const auto fd = openDescriptorAfter(path, prefix)) return fd;
+    }
+    struct stat named{};
+    if (::stat(path.c_str(), &named) != 0) return std::nullopt;
+    for (const int fd : {1, 2, 0}) {
+        struct stat open{};
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags == -1 || (flags & O_ACCMODE) == O_RDONLY || ::fstat(fd, &open) != 0) continue;
+        if (open.st_dev == named.st_dev && open.st_ino == named.st_ino) return fd;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes) {
@@ -341,6 +386,9 @@ std::optional<std::string> writeWholeFile(const std::string& path, std::string_v
 std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes, Staging staging) {
     if (path.empty()) return reasonOf(ENOENT);
     const WriteSignalsCaught caught;
+    // Where the descriptor stands, or at the end when it appends, as the
+    // shell's own redirections write.
+    if (const auto fd = ownDescriptor(path)) return writeAll(*fd, bytes) ? std::nullopt : reasonOf(errno);
 
     struct stat followed{};
     const bool exists = ::stat(path.c_str(), &followed) == 0;

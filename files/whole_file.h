@@ -10,7 +10,11 @@
 // Writes `bytes` to `path`. A regular file (new, or the one a symbolic link
 // leads to) is replaced in one step by a fully written and synced file that
 // keeps the replaced file's mode and, where permitted, its owner and group.
-// An existing device, FIFO or socket is written in place. On failure the
+// An existing device, FIFO or socket is written in place. A path that names
+// one of the process's open descriptors (/dev/stdout, /dev/fd/N,
+// /proc/self/fd/N, or another name of the file open for writing on 0-2) is
+// written to that descriptor, at its offset or, when it appends, at the
+// end, as the shell's own redirections are. On failure the
 // system's reason is returned, an earlier regular file is untouched and no
 // temporary file is left behind, also when SIGINT, SIGTERM or SIGHUP ends the
 // process mid-write; a file-size limit fails the write instead of killing.

@@ -45,6 +45,26 @@ void adviseHugePages(void* p, std::size_t bytes) {
 #endif
 }
 
+void releasePages(const void* p, std::size_t bytes) {
+#ifdef __linux__
+    if (p == nullptr) return;
+    constexpr std::uintptr_t Page = 4096;  // bytes; the pages at the ends may hold other blocks too
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t first = (start + Page - 1) & ~(Page - 1);
+    const std::uintptr_t last = (start + bytes) & ~(Page - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
+void giveBackFreeMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 void keepLargeBlocksOnHugePages() {
 #if defined(__linux__) && defined(__GLIBC__)
     constexpr int Pad = 256 << 20;  // bytes the heap grows by beyond a request, and keeps when freed
@@ -52,6 +72,10 @@ void keepLargeBlocksOnHugePages() {
     // Blocks up to 32 MiB come from the heap instead of a mapping of their
     // own, and freed ones stay there for the next run and the next replot.
     if (mallopt(M_MMAP_THRESHOLD, MmapMost) == 0) return;  // another malloc: leave it be
+    // One heap for all threads. A block a helper thread's heap owns, freed
+    // and reused by the main thread, would take the main thread's growing
+    // buffers into that heap, whose free top is never given back.
+    mallopt(M_ARENA_MAX, 1);
     mallopt(M_TRIM_THRESHOLD, Pad);
     mallopt(M_TOP_PAD, Pad);
     // Grow the heap by the pad now, and mark what it grew by for huge pages.

@@ -15,13 +15,29 @@ const char* dataTypeLabel(int typeSelect) {
     }
 }
 
-RunState::RunState(WholeNumber div) {
+bool writesDiagramArray(int typeSelect, int k) {
+    if (typeSelect != VP && typeSelect != VT && typeSelect != TP) return false;
+    switch (k) {
+    case 0: return typeSelect != TP;  // Volume
+    case 1: return typeSelect != VT;  // Pressure
+    case 2: return typeSelect != VP;  // Temperature
+    default: return typeSelect == TP;  // Pressureeq, Temperatureeq
+    }
+}
+
+RunState::RunState(WholeNumber div) : RunState(div, 0) {}
+
+RunState::RunState(WholeNumber div, int typeSelect) {
     const std::size_t points = div < 0 ? 0 : static_cast<std::size_t>(div) + 1;
-    assignOnHugePages(Volume, points, 0.0);
-    assignOnHugePages(Pressure, points, 0.0);
-    assignOnHugePages(Temperature, points, 0.0);
-    assignOnHugePages(Pressureeq, points, 0.0);
-    assignOnHugePages(Temperatureeq, points, 0.0);
+    const auto arrays = diagramArrays();
+    for (int k = 0; k < static_cast<int>(arrays.size()); ++k) {
+        if (writesDiagramArray(typeSelect, k)) {
+            assignOnHugePages(*arrays[k], points, 0.0);
+        } else {
+            // Never written: zero pages that cost no memory, one array at a time.
+            assignZeroPages(*arrays[k], points);
+        }
+    }
 }
 
 void FailRun(RunState& state, std::string description) {

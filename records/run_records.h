@@ -4,6 +4,7 @@
 // The records that pass between the model, the computations and the windows.
 // Units throughout: K, atm, L/mol.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -66,11 +67,20 @@ struct Substance {
     double Vcrit = 0;  // L/mol
 };
 
+// Whether a run of the data type writes its diagram array number k, in the
+// order Volume, Pressure, Temperature, Pressureeq, Temperatureeq; the
+// others stay zeros for the whole run.
+bool writesDiagramArray(int typeSelect, int k);
+
 // Working values and results of one run.
 struct RunState {
     // Arrays of div + 1 zeros, Vliq = Vgas = 1, ErrorFlag = 0. A negative div
-    // (an input refused before the computation) gives empty arrays.
+    // (an input refused before the computation) gives empty arrays. The
+    // arrays cost no memory until written.
     explicit RunState(WholeNumber div);
+    // The same, with the arrays that a run of the data type writes made
+    // ready for writing at once.
+    RunState(WholeNumber div, int typeSelect);
 
     double T = 0;      // K
     double P = 0;      // atm
@@ -94,6 +104,11 @@ struct RunState {
     std::vector<double> Temperature;    // K
     std::vector<double> Pressureeq;     // atm
     std::vector<double> Temperatureeq;  // K
+
+    // The five diagram arrays, in the order above.
+    std::array<std::vector<double>*, 5> diagramArrays() {
+        return {&Volume, &Pressure, &Temperature, &Pressureeq, &Temperatureeq};
+    }
 };
 
 // Marks the run as failed. Only the run's first failure keeps its description.

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "huge_pages.h"
+
 // The data file's bytes, placed in the binary by the build (chemsep_data.S).
 extern "C" const char barovane_chemsep_xml[];
 extern "C" const char barovane_chemsep_xml_end[];
@@ -262,7 +264,14 @@ std::string_view builtinSubstanceData() {
 }
 
 const SubstanceLibrary& SubstanceLibrary::builtin() {
-    static const SubstanceLibrary library = parse(builtinSubstanceData());
+    static const SubstanceLibrary library = [] {
+        SubstanceLibrary built = parse(builtinSubstanceData());
+        // The compact records are all that is used from now on: the parsed
+        // document's memory and the file's pages in the binary (MBs) go back.
+        giveBackFreeMemory();
+        releasePages(builtinSubstanceData().data(), builtinSubstanceData().size());
+        return built;
+    }();
     return library;
 }
 
@@ -341,6 +350,11 @@ std::vector<const Compound*> SubstanceLibrary::closeMatches(std::string_view tex
             near.emplace_back(0, n.size(), i);
             continue;
         }
+        // The distance is at least the difference in length: a text far longer
+        // or shorter than a name is not compared with it at all, so the
+        // longest text costs no more than one a few times a name's length.
+        const std::size_t apart = wanted.size() > n.size() ? wanted.size() - n.size() : n.size() - wanted.size();
+        if (apart > reach) continue;
         const std::size_t d = editDistance(wanted, n);
         if (d <= reach) near.emplace_back(1, d, i);
     }

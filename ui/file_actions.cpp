@@ -12,6 +12,7 @@
 #include "chart_figure.h"
 #include "data_file.h"
 #include "image_file.h"
+#include "utf8_text.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ QString withSuffix(const QString& path, const QString& suffix) {
 }
 
 void reportFailure(const char* action, const QString& path, const QString& reason) {
-    std::cerr << action << ": cannot write \"" << path.toLocal8Bit().constData()
-              << "\": " << reason.toLocal8Bit().constData() << std::endl;
+    std::cerr << action << ": cannot write " << quotedText(path.toLocal8Bit().toStdString())
+              << ": " << reason.toLocal8Bit().constData() << std::endl;
 }
 
 }  // namespace
@@ -93,8 +94,8 @@ void exportTable(QWidget* parent, const char* action, const std::function<std::s
     try {
         bytes = make();
     } catch (const std::exception& e) {
-        std::cerr << action << ": cannot make the data of \"" << proposed.toLocal8Bit().constData()
-                  << "\": " << e.what() << std::endl;
+        std::cerr << action << ": cannot make the data of " << quotedText(proposed.toLocal8Bit().toStdString())
+                  << ": " << e.what() << std::endl;
         return;
     }
     const SaveDialogSettings settings{QString::fromLatin1(action), proposed, QStringLiteral("csv"),

@@ -15,6 +15,7 @@
 #include "number_text.h"
 #include "run_driver.h"
 #include "substance_completer.h"
+#include "utf8_text.h"
 #include "value_list.h"
 #include "window_style.h"
 
@@ -41,7 +42,7 @@ bool readField(const char* field, const QLineEdit* in, double& value,
     const std::string text = in->text().toStdString();
     const std::optional<double> read = readDecimal(text);
     if (!read) {
-        std::cerr << field << ": cannot read \"" << text << "\" as a number\n";
+        std::cerr << field << ": cannot read " << quotedText(text) << " as a number\n";
         return false;
     }
     value = *read;
@@ -89,7 +90,7 @@ bool readConstant(const TypeRow& row, const QLineEdit* in, int typeSelect, RunIn
     const std::string text = in->text().toStdString();
     const ValueList list = readValueList(text);
     if (!list.problem.empty()) {
-        std::cerr << row.field << ": cannot read \"" << text << "\": " << list.problem << "\n";
+        std::cerr << row.field << ": cannot read " << quotedText(text) << ": " << list.problem << "\n";
         return false;
     }
     inputs.*row.value = list.values.back();
@@ -215,7 +216,7 @@ bool InputWindow::get_param() {
     const std::string divText = entry("div_in")->text().toStdString();
     const std::optional<WholeNumber> div = readWhole(divText);
     if (!div) {
-        std::cerr << "div: cannot read \"" << divText << "\" as a whole number\n";
+        std::cerr << "div: cannot read " << quotedText(divText) << " as a whole number\n";
         return false;
     }
     inputs_.div = *div;
@@ -228,7 +229,8 @@ bool InputWindow::get_param() {
         base.TypeSelect = type;
         const Family family = FamilyOf(base, family_->values);
         if (!family.problem.empty()) {
-            std::cerr << rows.front().field << ": cannot run \"" << family_->text << "\": " << family.problem << "\n";
+            std::cerr << rows.front().field << ": cannot run " << quotedText(family_->text) << ": " << family.problem
+                      << "\n";
             return false;
         }
     }

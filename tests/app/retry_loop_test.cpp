@@ -18,6 +18,7 @@
 #include "figure_file.h"
 #include "file_actions.h"
 #include "kept_curves.h"
+#include "reference_runs.h"
 #include "results_window.h"
 #include "retry_loop.h"
 #include "run_driver.h"
@@ -59,25 +60,12 @@ void enter(QWidget* input) {
 
 bool isInput(const QWidget* w) { return w->objectName() == QLatin1String("start_window"); }
 
-RunInputs lastMethaneRun() {
-    RunInputs in;
-    in.Mname_last = "methane";
-    in.Tc_last = 190.6;  // K
-    in.Pc_last = 45.4;   // atm
-    in.w_last = 0.011;
-    in.Tin_last = 150;   // K
-    in.Pinit_last = 5;   // atm
-    in.Pfin_last = 60;   // atm
-    in.div_last = 10;
-    return in;
-}
-
 void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 TEST(RetryLoop, HundredRetriesThenQuitLeaveNoWidgetBehind) {
     settle();
     const qsizetype baseline = QApplication::allWidgets().size();
-    RunInputs inputs = lastMethaneRun();
+    RunInputs inputs = lastMethaneRun(10);
     int results = 0;
     qsizetype peak = 0;
     User user([&](QWidget* w) {
@@ -109,7 +97,7 @@ TEST(RetryLoop, ClosingTheFirstInputWindowEndsWithoutARun) {
 }
 
 TEST(RetryLoop, ClosingResultsWindowStartsNextPassWithLastInputs) {
-    RunInputs inputs = lastMethaneRun();
+    RunInputs inputs = lastMethaneRun(10);
     int results = 0;
     QString tcShown;
     User user([&](QWidget* w) {
@@ -130,7 +118,7 @@ TEST(RetryLoop, ClosingResultsWindowStartsNextPassWithLastInputs) {
 }
 
 TEST(RetryLoop, RefusedRunStillReachesResultsAndNextRunStartsClean) {
-    RunInputs inputs = lastMethaneRun();
+    RunInputs inputs = lastMethaneRun(10);
     inputs.div_last = 0;  // refused by the run driver
     int results = 0;
     bool errorShown = false, chartShownAfter = false;
@@ -237,7 +225,7 @@ protected:
 // named and saved as the figure module draws it; forgotten, it is gone from
 // that window and the next.
 TEST_F(Comparison, KeptCurvesSurviveReTryUntilForgotten) {
-    RunInputs inputs = lastMethaneRun();
+    RunInputs inputs = lastMethaneRun(10);
     int results = 0;
     bool typed = false;
     std::vector<QStringList> legends;
@@ -287,7 +275,7 @@ TEST_F(Comparison, KeptCurvesSurviveReTryUntilForgotten) {
 // table holds each run as a single RUN computes it; kept, the whole family
 // stands beside the next run.
 TEST_F(Comparison, AFamilyShowsInOneWindowAndIsKeptWhole) {
-    RunInputs inputs = lastMethaneRun();
+    RunInputs inputs = lastMethaneRun(10);
     int results = 0;
     std::vector<QString> tinTyped;
     QString tinShown, tinOffered;

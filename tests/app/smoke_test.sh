@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The built program on a virtual X screen with Qt's normal platform: a V-P run
-# typed and clicked with xdotool, the "Graph" window seen, QUIT, exit status 0.
+# typed and clicked with xdotool, the "Graph" window seen, QUIT, exit status 0;
+# first, the input window shown with each standard descriptor closed.
 # Usage: smoke_test.sh path/to/barovane
 set -u
 program=${1:?path to barovane}
@@ -10,11 +11,22 @@ for tool in xvfb-run xdotool; do
 done
 
 if [[ -z "${SMOKE_INSIDE_X:-}" ]]; then
-    SMOKE_INSIDE_X=1 exec timeout 90 xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" "$program"
+    SMOKE_INSIDE_X=1 exec timeout 150 xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" "$program"
 fi
 
 unset QT_QPA_PLATFORM
 fail() { echo "smoke: $*" >&2; kill "$pid" 2>/dev/null; exit 1; }
+
+# Started with a standard descriptor closed, the program must still come up:
+# the display connection must not take the closed number and get our writes.
+for closed in '<&-' '>&-' '2>&-'; do
+    eval '"$program" '"$closed"' &'
+    pid=$!
+    window=$(timeout 20 xdotool search --sync --name '^Peng-Robinson Barovane$' | head -1)
+    [[ -n "$window" ]] || fail "the input window did not appear with $closed"
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+done
 
 "$program" &
 pid=$!

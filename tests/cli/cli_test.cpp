@@ -183,6 +183,10 @@ TEST(CliUsage, RefusesBadCommandLinesWithoutWritingAnything) {
         {methane + isotherm + std::vector<std::string>{"--format"}, "option --format needs a value"},
         {std::vector<std::string>{"--tc", "--pc", "45.4"} + isotherm, "option --tc needs a value"},
         {methane + isotherm + std::vector<std::string>{"--tc", "200"}, "option --tc given twice"},
+        // Forms other parsers take, never taken here.
+        {methane + isotherm + std::vector<std::string>{"--tc=200"}, "unknown option \"--tc=200\""},
+        {methane + isotherm + std::vector<std::string>{"--", "--tc", "200"}, "unknown option \"--\""},
+        {{"--list-substances=meth"}, "unknown option \"--list-substances=meth\""},
         {{"--type", "P-V", "--tc", "1"}, "--type: unknown data type \"P-V\""},
         {methane + isotherm + std::vector<std::string>{"--format", "xml"}, "--format: unknown format \"xml\""},
         {methane + isotherm + std::vector<std::string>{"--overlays"},
@@ -321,6 +325,12 @@ TEST(CliSubstance, ListsMatchingCompoundsAsTextOrJson) {
         EXPECT_EQ(none.err, "barovane-cli: no substance matches \"unobtainium\"\n");
     }
     EXPECT_EQ(runWith({"--list-substances", "unobtainium", "--format", "json"}).out, "[]\n");
+    // The text may look like a short option, or hold "=".
+    for (const char* text : {"-qz", "-.5.", "q=z"}) {
+        const CliResult none = runWith({"--list-substances", text, "--format", "text"});
+        EXPECT_EQ(none.status, ExitRunFailed) << text;
+        EXPECT_EQ(none.err, "barovane-cli: no substance matches \"" + std::string(text) + "\"\n");
+    }
 }
 
 struct JsonCase {
@@ -353,7 +363,10 @@ TEST_P(CliJson, HoldsTheRunsValuesInShortestRoundTripForm) {
     ASSERT_EQ(doc.kind, Json::Object);
 
     std::vector<std::string> keys = {"type", "name", "error"};
-    for (const auto& s : c.scalars) keys.push_back(s.first);
+    for (const auto& s : c.scalars) {
+        keys.push_back(s.first);
+        if (keys.size() == 4) keys.push_back("twoPhase");
+    }
     for (const auto& a : c.arrays) keys.push_back(a.first);
     EXPECT_EQ(doc.keys, keys);
     EXPECT_EQ(doc.at("type").text, c.label);
@@ -363,6 +376,9 @@ TEST_P(CliJson, HoldsTheRunsValuesInShortestRoundTripForm) {
     for (const auto& [key, field] : c.scalars) {
         SCOPED_TRACE(key);
         EXPECT_EQ(doc.at(key).number, expected.*field);
+    }
+    if (!c.scalars.empty()) {
+        EXPECT_EQ(doc.at("twoPhase").text, "true");
     }
     for (const auto& [key, field] : c.arrays) {
         SCOPED_TRACE(key);
@@ -404,16 +420,53 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CliJsonText, EscapesTheNameAndWritesNonFiniteNumbersAsNull) {
     RunState state(2);
+    state.Vliq = 0.05;
+    state.Vgas = 2;
     state.T = std::numeric_limits<double>::quiet_NaN();
     state.Peq = std::numeric_limits<double>::infinity();
     state.Volume = {-std::numeric_limits<double>::infinity(), 0.1, -0.0};
     const std::string name = "a\"b\\c\nd\x01\x1f caf\xc3\xa9";
     const std::string text = jsonText(VP, name, state);
     EXPECT_NE(text.find(R"("name":"a\"b\\c\u000ad\u0001\u001f café")"), std::string::npos) << text;
-    EXPECT_NE(text.find(R"("T":null,"Peq":null,)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("T":null,"twoPhase":true,"Peq":null,)"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("Volume":[null,0.1,-0])"), std::string::npos) << text;
     const Json doc = JsonParser(std::string_view(text).substr(0, text.size() - 1)).document();
     EXPECT_EQ(doc.at("name").text, name);
+}
+
+// Without a two-phase state the equilibrium values are placeholders (the
+// critical point, volumes of 1): JSON says so and gives null for them, while
+// the run's own constant stays.
+TEST(CliJsonText, RunWithoutTwoPhaseStateHasNoEquilibriumValues) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> args;
+        std::string constant;  // as the run without a two-phase state writes it
+        bool twoPhase;
+    };
+    const Case cases[] = {
+        {"V-P supercritical", {"--type", "V-P", "--tin", "250", "--pinit", "5", "--pfin", "60"}, R"("T":250)", false},
+        {"V-P at Tc", {"--type", "V-P", "--tin", "190.6", "--pinit", "5", "--pfin", "60"}, R"("T":190.6)", false},
+        {"V-T above Pc", {"--type", "V-T", "--pin", "60", "--tinit", "100", "--tfin", "300"}, R"("P":60)", false},
+        {"V-T at Pc", {"--type", "V-T", "--pin", "45.4", "--tinit", "100", "--tfin", "300"}, R"("P":45.4)", false},
+        {"V-P saturated", {"--type", "V-P", "--tin", "150", "--pinit", "5", "--pfin", "60"}, "", true},
+        {"V-T saturated", {"--type", "V-T", "--pin", "10", "--tinit", "100", "--tfin", "300"}, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliResult r = runWith(methane + c.args + std::vector<std::string>{"--div", "20", "--format", "json"});
+        ASSERT_EQ(r.status, ExitOk) << r.err;
+        const std::string head = r.out.substr(0, r.out.find(",\"Volume\""));
+        const std::string equilibrium = c.args[1] == "V-P" ? "Peq" : "Teq";
+        if (c.twoPhase) {
+            EXPECT_TRUE(head.find(R"(,"twoPhase":true,")" + equilibrium + R"(":)") != std::string::npos) << head;
+            EXPECT_EQ(head.find("null"), std::string::npos) << head;
+        } else {
+            EXPECT_TRUE(head.ends_with(c.constant + R"(,"twoPhase":false,")" + equilibrium +
+                                       R"(":null,"Vliq":null,"Vgas":null)"))
+                << head;
+        }
+    }
 }
 
 std::vector<double> numbers(const Json& array) {

@@ -381,6 +381,58 @@ TEST_P(WholeFilePeer, InterruptLeavesNoTemporary) {
     }
 }
 
+// A name of one of our own open descriptors takes the bytes where the
+// descriptor stands, as a shell redirection would: what the descriptor's
+// holder wrote before and after stays, and so does the file itself.
+TEST_P(WholeFilePeer, OwnDescriptorIsWrittenWhereItStands) {
+    const fs::path file = dir_ / "log.txt";
+    // (name of the descriptor, descriptor it is put on; -1: any free one)
+    const std::vector<std::pair<std::string, int>> names = {
+        {"/dev/fd/<fd>", -1}, {"/proc/self/fd/<fd>", -1}, {"/proc/<pid>/fd/<fd>", -1},
+        {"/proc/thread-self/fd/<fd>", -1}, {"/dev/stdout", 1}, {"/dev/stderr", 2}, {"/dev/fd/<fd>", 1},
+        {"FILE", 1}, {"FILE", 2}, {"LINK", 1},
+    };
+    for (const auto& [name, onto] : names) {
+        for (const bool append : {false, true}) {
+            SCOPED_TRACE(name + " onto " + std::to_string(onto) + (append ? ", appending" : ""));
+            writeText(file, "keep\n");
+            fs::remove(dir_ / "link");
+            fs::create_symlink(file, dir_ / "link");
+            const ino_t inode = lstatOf(file).st_ino;
+            // In a child: standard descriptors can be taken there without touching the test's own.
+            const ChildResult result = inChild([&, name = name, onto = onto]() -> std::optional<std::string> {
+                int fd = ::open(file.c_str(), O_WRONLY | (append ? O_APPEND : 0));
+                if (fd < 0) return "open failed";
+                if (!append) ::lseek(fd, 0, SEEK_END);
+                if (onto >= 0) {
+                    ::dup2(fd, onto);
+                    ::close(fd);
+                    fd = onto;
+                } else {
+                    // Appending or not, the next write must come after the one we make.
+                    if (append) ::lseek(fd, 0, SEEK_SET);
+                }
+                std::string path = name;
+                const auto put = [&](std::string_view key, const std::string& value) {
+                    if (const auto at = path.find(key); at != std::string::npos) path.replace(at, key.size(), value);
+                };
+                put("<pid>", std::to_string(::getpid()));
+                put("<fd>", std::to_string(fd));
+                if (path == "FILE") path = file.string();
+                if (path == "LINK") path = (dir_ / "link").string();
+                auto reason = writeWholeFile(path, newBytes, GetParam());
+                [[maybe_unused]] const ssize_t n = ::write(fd, "footer\n", 7);
+                return reason;
+            });
+            EXPECT_EQ(result.text, "ok");
+            EXPECT_EQ(readText(file), "keep\n" + newBytes + "footer\n");
+            EXPECT_EQ(lstatOf(file).st_ino, inode);
+        }
+    }
+    // A descriptor that is not open is no such file.
+    EXPECT_NE(writeWholeFile("/dev/fd/987", newBytes, GetParam()), std::nullopt);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stagings, WholeFilePeer, testing::Values(Staging::Best, Staging::Named),
                          [](const testing::TestParamInfo<Staging>& info) {
                              return stagingName(info.param);

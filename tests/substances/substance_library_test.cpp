@@ -142,6 +142,12 @@ TEST(SubstanceLibrary, CloseMatchesForUnknownNames) {
     EXPECT_EQ(typo[0]->name, "Methane");
     EXPECT_LE(library.closeMatches("meth").size(), 5u);
     EXPECT_TRUE(library.closeMatches("qqqqqqqqqqqq").empty());
+    // Long names still reach their neighbours; a text of any length is answered.
+    const auto longTypo = library.closeMatches("trans14dimethylcyclohexan");
+    ASSERT_FALSE(longTypo.empty());
+    EXPECT_EQ(longTypo[0]->name, "Trans-1,4-dimethylcyclohexane");
+    EXPECT_TRUE(library.closeMatches(std::string(126000, 'a')).empty());
+    EXPECT_TRUE(library.closeMatches("methane" + std::string(126000, 'x')).empty());
 }
 
 TEST(SubstanceLibrary, PascalsToAtmospheresRoundToSixDigitsExactly) {
