@@ -505,6 +505,9 @@ void ChartFigure::layersChanged() {
     }
     legend_->setEntries(entries);
     legend_->setNote(overlays_ ? overlays_->note() : QString());
+    // Beside kept curves the readout adds a line of equilibrium values, in
+    // reduced coordinates one of the values in the model's units.
+    legend_->setReadoutLines(1 + (reduced_ ? 1 : 0) + (kept_->curves().empty() ? 0 : 1));
 }
 
 void ChartFigure::copyImage() const { QGuiApplication::clipboard()->setImage(renderImage()); }

@@ -176,7 +176,7 @@ void ChartLegend::place() {
     const double inset = chartBoxInset();
     QCPLegend* legend = plot_->legend;
     QFontMetricsF fm(legend->font());
-    const double readout = fm.height() + 2 * pointsToPixels(3.0) + inset;  // the readout box's line, px
+    const double readout = readoutLines_ * fm.height() + 2 * pointsToPixels(3.0) + inset;  // the readout box's lines, px
 
     legendRect_ = QRectF();
     if (legend->visible()) {

@@ -37,6 +37,10 @@ public:
     QRectF legendRect() const;
     QRectF noteRect() const;
 
+    // Lines of text the hover readout may show at the top (1 at first): the
+    // legend keeps below them at the top right.
+    void setReadoutLines(int lines) { readoutLines_ = lines; }
+
     // Chooses the places anew for the current frame and ranges; every
     // replot does, before it draws.
     void place();
@@ -45,4 +49,5 @@ private:
     QCustomPlot* plot_;
     QCPItemText* note_ = nullptr;  // made when first needed
     QRectF legendRect_, noteRect_;
+    int readoutLines_ = 1;
 };

@@ -14,14 +14,15 @@ constexpr double KeptWidthPt = 1.5;  // as the run's line, pt
 const QString KeptLayer = QStringLiteral("kept");
 
 // Okabe and Ito's palette for colour-blind readers, without its black, which
-// is the run's; the pale yellow last.
+// is the run's; first the colours furthest from the overlays' blue dome,
+// green spinodal and bluish-green measured curve, the pale yellow last.
 const std::array<QColor, 7> Palette = {
-    QColor(0, 114, 178),    // blue
     QColor(213, 94, 0),     // vermilion
-    QColor(0, 158, 115),    // bluish green
     QColor(204, 121, 167),  // reddish purple
-    QColor(86, 180, 233),   // sky blue
     QColor(230, 159, 0),    // orange
+    QColor(86, 180, 233),   // sky blue
+    QColor(0, 114, 178),    // blue
+    QColor(0, 158, 115),    // bluish green
     QColor(240, 228, 66),   // yellow
 };
 
