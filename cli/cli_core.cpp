@@ -76,7 +76,7 @@ constexpr std::string_view helpDetails =
     "Exit status: 0 run without error, 1 run with error or output not written\n"
     "(--list-substances: nothing matched), 2 arguments not understood.\n";
 
-enum class Kind { Decimal, Whole, Name, Type, Format, Output, Substance, Threads };
+enum class Kind { Decimal, Whole, Name, Type, Format, Output, Substance, Threads, Figure, Draw };
 
 // Bits of the data types an option belongs to; 0 for options of every type.
 constexpr unsigned typeBit(int typeSelect) { return 1u << typeSelect; }
@@ -91,7 +91,7 @@ struct OptionRule {
 };
 
 // In the order that missing and unreadable values are reported.
-constexpr std::array<OptionRule, 17> options{{
+constexpr std::array<OptionRule, 19> options{{
     {"--type", Kind::Type, anyType},
     {"--substance", Kind::Substance, anyType},
     {"--name", Kind::Name, anyType},
@@ -109,6 +109,8 @@ constexpr std::array<OptionRule, 17> options{{
     {"--format", Kind::Format, anyType},
     {"--output", Kind::Output, anyType},
     {"--threads", Kind::Threads, anyType},
+    {"--figure", Kind::Figure, anyType},
+    {"--draw", Kind::Draw, anyType},
 }};
 
 struct UsageError {
@@ -327,11 +329,15 @@ struct Request {
     bool overlays = false;
     std::optional<std::string> output;
     int threads = 0;  // 0: all cores
+    std::optional<std::string> figure;  // --figure's FILE
+    std::optional<std::string> draw;    // --draw's LIST
 };
 
 // The switches, options without a value.
 constexpr std::string_view overlaysSwitch = "--overlays";
 constexpr std::string_view quietSwitch = "--quiet";
+constexpr std::string_view logVolumeSwitch = "--log-volume";
+constexpr std::string_view logPressureSwitch = "--log-pressure";
 
 Request parse(std::span<const std::string_view> args) {
     std::array<std::string_view, options.size()> names;
@@ -419,6 +425,10 @@ Request parse(std::span<const std::string_view> args) {
                 throw UsageError{std::string(rule.name) + ": " + quotedText(text) + " is not a number of threads from 1 to 4096"};
             }
             request.threads = static_cast<int>(*value);
+        } else if (rule.kind == Kind::Figure) {
+            request.figure = std::string(text);
+        } else if (rule.kind == Kind::Draw) {
+            request.draw = std::string(text);
         }
     }
     in.outfile = in.Mname + "(" + dataTypeLabel(in.TypeSelect) + ")";
@@ -495,15 +505,19 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         if (arg == "--list-substances") return listSubstances(args, out, err);
     }
 
-    // No value may start with "--", so the switch can be taken out before parsing.
+    // No value may start with "--", so the switches can be taken out before parsing.
     std::vector<std::string_view> rest;
-    int overlays = 0;
+    int overlays = 0, logVolume = 0, logPressure = 0;
     bool quiet = false;
     for (std::string_view arg : args) {
         if (arg == overlaysSwitch) {
             ++overlays;
         } else if (arg == quietSwitch) {
             quiet = true;
+        } else if (arg == logVolumeSwitch) {
+            ++logVolume;
+        } else if (arg == logPressureSwitch) {
+            ++logPressure;
         } else {
             rest.push_back(arg);
         }
@@ -513,10 +527,13 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     std::optional<FigureOptions> figure;
     unsigned draw = 0;
     try {
-        FigureParse figureParse = takeFigureOptions(rest);
+        for (const auto& [name, count] : {std::pair{logVolumeSwitch, logVolume}, {logPressureSwitch, logPressure}}) {
+            if (count > 1) throw UsageError{"option " + std::string(name) + " given twice"};
+        }
+        request = parse(rest);
+        FigureParse figureParse = figureOptions(request.figure, request.draw, logVolume == 1, logPressure == 1);
         if (figureParse.problem) throw UsageError{*figureParse.problem};
         figure = std::move(figureParse.figure);
-        request = parse(rest);
         if (figure) {
             const FigureCheck check = checkFigureOptions(*figure, request.inputs.TypeSelect);
             if (check.problem) throw UsageError{*check.problem};
@@ -540,11 +557,12 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     if (figure) {
         // As the results window: a failed run has no chart to save.
         if (run.state.ErrorFlag != 0) {
-            err << program << ": the run failed: no figure written to " << figure->path << '\n' << std::flush;
+            err << program << ": the run failed: no figure written to " << escapedText(figure->path) << '\n'
+                << std::flush;
             return ExitRunFailed;
         }
         if (const auto reason = writeFigure(*figure, draw, in, run.state)) {
-            err << program << ": cannot write " << figure->path << ": " << *reason << '\n' << std::flush;
+            err << program << ": cannot write " << escapedText(figure->path) << ": " << *reason << '\n' << std::flush;
             return ExitRunFailed;
         }
         // The figure stands in for the data on the standard output.

@@ -20,13 +20,15 @@ struct FigureOptions {
     bool logPressure = false;
 };
 
-// Takes the figure's options out of `args`. Nothing when none is given; the
-// problem of a usage error as the text of the error.
+// The figure's options from --figure's FILE, --draw's LIST and the two
+// switches, as read from the command line. Nothing when no figure is asked
+// for; the problem of a usage error as the text of the error.
 struct FigureParse {
     std::optional<FigureOptions> figure;
     std::optional<std::string> problem;
 };
-FigureParse takeFigureOptions(std::vector<std::string_view>& args);
+FigureParse figureOptions(const std::optional<std::string>& path, const std::optional<std::string>& draw,
+                          bool logVolume, bool logPressure);
 
 // The overlays of the LIST that the data type has, as FigureDraw bits, or the
 // problem: an unknown item, or one that does not belong to the data type; the
