@@ -26,6 +26,13 @@ struct FigureRequest {
     unsigned draw;          // FigureDraw bits; those the data type lacks are left out
     bool logVolume;
     bool logPressure;
+    // Runs of the same data type drawn under this one as the results window
+    // draws the curves it keeps: keptInputs[i] with keptStates[i], in order,
+    // for i below keptCount.
+    const RunInputs* const* keptInputs = nullptr;
+    const RunState* const* keptStates = nullptr;
+    std::size_t keptCount = 0;
+    bool reduced = false;  // T/Tc, P/Pc, V/Vc, as the window's "Reduced coordinates"
 };
 
 // The module's one entry, by this name.

@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <utility>
@@ -105,7 +106,8 @@ FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect) {
 }
 
 std::optional<std::string> writeFigure(const FigureOptions& options, unsigned draw, const RunInputs& inputs,
-                                       const RunState& state) {
+                                       const RunState& state, std::span<const RunInputs* const> keptInputs,
+                                       std::span<const RunState* const> keptStates) {
     void* module = nullptr;
     std::string tried;
     for (const std::filesystem::path& place : modulePlaces()) {
@@ -116,7 +118,10 @@ std::optional<std::string> writeFigure(const FigureOptions& options, unsigned dr
     if (!module) return "the figure module cannot be loaded: " + (tried.empty() ? std::string("no place to look") : tried);
     const auto entry = reinterpret_cast<FigureEntry>(dlsym(module, FigureEntryName));
     if (!entry) return "the figure module has no entry " + std::string(FigureEntryName);
-    const FigureRequest request{&inputs, &state, options.path.c_str(), draw, options.logVolume, options.logPressure};
+    FigureRequest request{&inputs, &state, options.path.c_str(), draw, options.logVolume, options.logPressure};
+    request.keptInputs = keptInputs.data();
+    request.keptStates = keptStates.data();
+    request.keptCount = std::min(keptInputs.size(), keptStates.size());
     std::array<char, 1024> error{};
     if (entry(&request, error.data(), error.size()) != 0) return std::string(error.data());
     // Left loaded: Qt's libraries do not unload cleanly, and the program ends soon.

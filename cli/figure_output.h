@@ -7,6 +7,7 @@
 // ever and need no display or GUI libraries.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,8 @@ struct FigureCheck {
 };
 FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect);
 
-// Writes the figure of a run without error; the reason when it cannot.
+// Writes the figure of a run without error, with the runs of `keptInputs`
+// and `keptStates` drawn under it as kept curves; the reason when it cannot.
 std::optional<std::string> writeFigure(const FigureOptions& options, unsigned draw, const RunInputs& inputs,
-                                       const RunState& state);
+                                       const RunState& state, std::span<const RunInputs* const> keptInputs = {},
+                                       std::span<const RunState* const> keptStates = {});
