@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data_file.h"
+#include "family_table.h"
 #include "figure_output.h"
 #include "json_text.h"
 #include "number_reader.h"
@@ -24,6 +25,7 @@
 #include "run_driver.h"
 #include "substance_library.h"
 #include "utf8_text.h"
+#include "value_list.h"
 #include "whole_file.h"
 
 namespace {
@@ -46,6 +48,11 @@ constexpr std::string_view helpDetails =
     "  --tc --pc --w   critical temperature (K), critical pressure (atm), acentric factor\n"
     "  --tin --tinit --tfin   temperatures (K); --pin --pinit --pfin   pressures (atm);\n"
     "  --vin     molar volume (L/mol)\n"
+    "            --tin, --pin or --vin, the constant of the data type, may hold a\n"
+    "            list, 150,170,190.6, or a range FROM:TO:COUNT, 150:200:6: one run\n"
+    "            per value (at most 100); json then writes an array of the runs'\n"
+    "            objects, csv one table with the value as its first column, and\n"
+    "            --figure draws every run on one chart, the last one in black\n"
     "  --substance   name or CAS number of a compound of the built-in library: its\n"
     "            name, Tc, Pc and w; --tc, --pc, --w or --name given as well\n"
     "            replace that value\n"
@@ -76,7 +83,7 @@ constexpr std::string_view helpDetails =
     "Exit status: 0 run without error, 1 run with error or output not written\n"
     "(--list-substances: nothing matched), 2 arguments not understood.\n";
 
-enum class Kind { Decimal, Whole, Name, Type, Format, Output, Substance, Threads };
+enum class Kind { Decimal, Whole, Name, Type, Format, Output, Substance, Threads, Figure, Draw };
 
 // Bits of the data types an option belongs to; 0 for options of every type.
 constexpr unsigned typeBit(int typeSelect) { return 1u << typeSelect; }
@@ -91,7 +98,7 @@ struct OptionRule {
 };
 
 // In the order that missing and unreadable values are reported.
-constexpr std::array<OptionRule, 17> options{{
+constexpr std::array<OptionRule, 19> options{{
     {"--type", Kind::Type, anyType},
     {"--substance", Kind::Substance, anyType},
     {"--name", Kind::Name, anyType},
@@ -109,6 +116,8 @@ constexpr std::array<OptionRule, 17> options{{
     {"--format", Kind::Format, anyType},
     {"--output", Kind::Output, anyType},
     {"--threads", Kind::Threads, anyType},
+    {"--figure", Kind::Figure, anyType},
+    {"--draw", Kind::Draw, anyType},
 }};
 
 struct UsageError {
@@ -321,17 +330,30 @@ bool isRequired(const OptionRule& rule, int typeSelect, bool haveSubstance) {
     }
 }
 
+// --tin, --pin or --vin: the constant of the data type, which may be a list.
+bool isFamilyConstant(const OptionRule& rule, int typeSelect) {
+    return rule.kind == Kind::Decimal && rule.types == typeBit(typeSelect) &&
+           (rule.field == &RunInputs::Tin || rule.field == &RunInputs::Pin || rule.field == &RunInputs::Vin);
+}
+
 struct Request {
     RunInputs inputs;
     bool json = false;
     bool overlays = false;
     std::optional<std::string> output;
     int threads = 0;  // 0: all cores
+    std::optional<std::string> figure;  // --figure's FILE
+    std::optional<std::string> draw;    // --draw's LIST
+    // The values of --tin, --pin or --vin when given as a list or a range:
+    // one run each. Empty for a single value.
+    std::vector<double> family;
 };
 
 // The switches, options without a value.
 constexpr std::string_view overlaysSwitch = "--overlays";
 constexpr std::string_view quietSwitch = "--quiet";
+constexpr std::string_view logVolumeSwitch = "--log-volume";
+constexpr std::string_view logPressureSwitch = "--log-pressure";
 
 Request parse(std::span<const std::string_view> args) {
     std::array<std::string_view, options.size()> names;
@@ -403,6 +425,18 @@ Request parse(std::span<const std::string_view> args) {
         const std::string_view text = *given[k];
         if (rule.kind == Kind::Decimal) {
             const auto value = readDecimal(text);
+            if (!value && isFamilyConstant(rule, in.TypeSelect)) {
+                // The constant of the data type may be a list or a range.
+                ValueList list = readValueList(text);
+                if (!list.values.empty()) {
+                    request.family = std::move(list.values);
+                    in.*rule.field = request.family.back();
+                    continue;
+                }
+                if (text.find_first_of(",:") != std::string_view::npos) {
+                    throw UsageError{std::string(rule.name) + ": " + quotedText(text) + " " + list.problem};
+                }
+            }
             if (!value) throw UsageError{std::string(rule.name) + ": cannot read " + quotedText(text) + " as a number"};
             in.*rule.field = *value;
         } else if (rule.kind == Kind::Whole) {
@@ -419,6 +453,10 @@ Request parse(std::span<const std::string_view> args) {
                 throw UsageError{std::string(rule.name) + ": " + quotedText(text) + " is not a number of threads from 1 to 4096"};
             }
             request.threads = static_cast<int>(*value);
+        } else if (rule.kind == Kind::Figure) {
+            request.figure = std::string(text);
+        } else if (rule.kind == Kind::Draw) {
+            request.draw = std::string(text);
         }
     }
     in.outfile = in.Mname + "(" + dataTypeLabel(in.TypeSelect) + ")";
@@ -478,6 +516,89 @@ static DiagramRun computeRun(const RunInputs& in, bool showProgress, std::ostrea
     return run;
 }
 
+// The run's JSON object, with its overlays when asked for.
+static std::string runJson(const Request& request, const DiagramRun& run) {
+    const RunInputs& in = request.inputs;
+    std::string bytes = jsonText(in.TypeSelect, in.Mname, run.state);
+    if (request.overlays) {
+        // Inside the object: before its closing "}\n".
+        bytes.insert(bytes.size() - 2, overlayJsonMembers(in.TypeSelect, run));
+    }
+    return bytes;
+}
+
+// Writes the bytes to --output or the standard output; false, with the
+// reason on err, when they could not be written.
+static bool deliver(const Request& request, const std::string& bytes, std::ostream& out, std::ostream& err) {
+    if (request.output) {
+        if (const auto reason = writeWholeFile(*request.output, bytes)) {
+            err << program << ": cannot write " << escapedText(*request.output) << ": " << *reason << '\n' << std::flush;
+            return false;
+        }
+        return true;
+    }
+    return writeStandardOutput(out, err, bytes);
+}
+
+// One run per value of the constant's list, written together: a JSON array
+// of the single runs' objects, or one long table; with --figure, one chart
+// with every run, the last drawn as a single run and the others under it.
+static int runFamily(const Request& request, const std::optional<FigureOptions>& figure, unsigned draw,
+                     std::ostream& out, std::ostream& err, bool showProgress) {
+    const Family family = FamilyOf(request.inputs, request.family);
+    if (!family.problem.empty()) {
+        // Nothing runs when one value has no answer.
+        err << program << ": the family was not run: " << escapedText(family.problem) << '\n' << std::flush;
+        return ExitRunFailed;
+    }
+    std::vector<DiagramRun> runs;
+    runs.reserve(family.members.size());
+    bool failed = false;
+    for (const RunInputs& member : family.members) {
+        runs.push_back(computeRun(member, showProgress, err));
+        failed = failed || runs.back().state.ErrorFlag != 0;
+    }
+    const RunInputs& last = family.members.back();
+    if (figure) {
+        if (failed) {
+            err << program << ": a run failed: no figure written to " << escapedText(figure->path) << '\n'
+                << std::flush;
+            return ExitRunFailed;
+        }
+        std::vector<const RunInputs*> keptInputs;
+        std::vector<const RunState*> keptStates;
+        for (std::size_t k = 0; k + 1 < runs.size(); ++k) {
+            keptInputs.push_back(&family.members[k]);
+            keptStates.push_back(&runs[k].state);
+        }
+        if (const auto reason = writeFigure(*figure, draw, last, runs.back().state, keptInputs, keptStates)) {
+            err << program << ": cannot write " << escapedText(figure->path) << ": " << *reason << '\n' << std::flush;
+            return ExitRunFailed;
+        }
+        if (!request.output) return ExitOk;
+    }
+    if (request.output && failed) return ExitRunFailed;
+    std::string bytes;
+    if (request.json) {
+        bytes = "[\n";
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            Request one = request;
+            one.inputs = family.members[k];
+            std::string object = runJson(one, runs[k]);
+            object.pop_back();  // its line feed: the array's separator follows
+            bytes += object;
+            bytes += k + 1 < runs.size() ? ",\n" : "\n";
+        }
+        bytes += "]\n";
+    } else {
+        std::vector<FamilyCurve> curves;
+        for (std::size_t k = 0; k < runs.size(); ++k) curves.emplace_back(&family.members[k], &runs[k].state);
+        bytes = familyCsvText(last.TypeSelect, curves);
+    }
+    if (!deliver(request, bytes, out, err)) return ExitRunFailed;
+    return failed ? ExitRunFailed : ExitOk;
+}
+
 int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     // No value may start with "--", so this can only be the option itself.
     for (std::string_view arg : args) {
@@ -495,15 +616,19 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         if (arg == "--list-substances") return listSubstances(args, out, err);
     }
 
-    // No value may start with "--", so the switch can be taken out before parsing.
+    // No value may start with "--", so the switches can be taken out before parsing.
     std::vector<std::string_view> rest;
-    int overlays = 0;
+    int overlays = 0, logVolume = 0, logPressure = 0;
     bool quiet = false;
     for (std::string_view arg : args) {
         if (arg == overlaysSwitch) {
             ++overlays;
         } else if (arg == quietSwitch) {
             quiet = true;
+        } else if (arg == logVolumeSwitch) {
+            ++logVolume;
+        } else if (arg == logPressureSwitch) {
+            ++logPressure;
         } else {
             rest.push_back(arg);
         }
@@ -513,10 +638,13 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     std::optional<FigureOptions> figure;
     unsigned draw = 0;
     try {
-        FigureParse figureParse = takeFigureOptions(rest);
+        for (const auto& [name, count] : {std::pair{logVolumeSwitch, logVolume}, {logPressureSwitch, logPressure}}) {
+            if (count > 1) throw UsageError{"option " + std::string(name) + " given twice"};
+        }
+        request = parse(rest);
+        FigureParse figureParse = figureOptions(request.figure, request.draw, logVolume == 1, logPressure == 1);
         if (figureParse.problem) throw UsageError{*figureParse.problem};
         figure = std::move(figureParse.figure);
-        request = parse(rest);
         if (figure) {
             const FigureCheck check = checkFigureOptions(*figure, request.inputs.TypeSelect);
             if (check.problem) throw UsageError{*check.problem};
@@ -536,15 +664,17 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     // The run and the writing of its text on the threads asked for.
     std::optional<tbb::global_control> limit;
     if (request.threads > 0) limit.emplace(tbb::global_control::max_allowed_parallelism, request.threads);
+    if (!request.family.empty()) return runFamily(request, figure, draw, out, err, errIsTerminal && !quiet);
     const DiagramRun run = computeRun(in, errIsTerminal && !quiet, err);
     if (figure) {
         // As the results window: a failed run has no chart to save.
         if (run.state.ErrorFlag != 0) {
-            err << program << ": the run failed: no figure written to " << figure->path << '\n' << std::flush;
+            err << program << ": the run failed: no figure written to " << escapedText(figure->path) << '\n'
+                << std::flush;
             return ExitRunFailed;
         }
         if (const auto reason = writeFigure(*figure, draw, in, run.state)) {
-            err << program << ": cannot write " << figure->path << ": " << *reason << '\n' << std::flush;
+            err << program << ": cannot write " << escapedText(figure->path) << ": " << *reason << '\n' << std::flush;
             return ExitRunFailed;
         }
         // The figure stands in for the data on the standard output.
@@ -552,20 +682,7 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     }
     // A failed run must not replace a good file with its zeros.
     if (request.output && run.state.ErrorFlag != 0) return ExitRunFailed;
-    std::string bytes = request.json ? jsonText(in.TypeSelect, in.Mname, run.state)
-                                     : dataFileText(in.TypeSelect, run.state);
-    if (request.overlays) {
-        // Inside the object: before its closing "}\n".
-        bytes.insert(bytes.size() - 2, overlayJsonMembers(in.TypeSelect, run));
-    }
-
-    if (request.output) {
-        if (const auto reason = writeWholeFile(*request.output, bytes)) {
-            err << program << ": cannot write " << escapedText(*request.output) << ": " << *reason << '\n' << std::flush;
-            return ExitRunFailed;
-        }
-    } else if (!writeStandardOutput(out, err, bytes)) {
-        return ExitRunFailed;
-    }
+    const std::string bytes = request.json ? runJson(request, run) : dataFileText(in.TypeSelect, run.state);
+    if (!deliver(request, bytes, out, err)) return ExitRunFailed;
     return run.state.ErrorFlag != 0 ? ExitRunFailed : ExitOk;
 }

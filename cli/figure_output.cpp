@@ -3,11 +3,13 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <utility>
 
 #include "figure_module.h"
+#include "utf8_text.h"
 
 namespace {
 
@@ -59,44 +61,18 @@ std::vector<std::filesystem::path> modulePlaces() {
 
 }  // namespace
 
-FigureParse takeFigureOptions(std::vector<std::string_view>& args) {
-    FigureParse parse;
-    std::vector<std::string_view> rest;
-    bool figure = false, draw = false;
-    FigureOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        const bool value = i + 1 < args.size() && !args[i + 1].starts_with("--");
-        if (arg == "--figure" || arg == "--draw") {
-            bool& seen = arg == "--figure" ? figure : draw;
-            if (seen) return {std::nullopt, "option " + std::string(arg) + " given twice"};
-            if (!value) return {std::nullopt, "option " + std::string(arg) + " needs a value"};
-            seen = true;
-            if (arg == "--figure")
-                options.path = std::string(args[++i]);
-            else
-                options.draw = std::string(args[++i]);
-        } else if (arg == "--log-volume" || arg == "--log-pressure") {
-            bool& on = arg == "--log-volume" ? options.logVolume : options.logPressure;
-            if (on) return {std::nullopt, "option " + std::string(arg) + " given twice"};
-            on = true;
-        } else {
-            rest.push_back(arg);
-        }
-    }
-    if (!figure && (draw || options.logVolume || options.logPressure)) {
-        const char* which = draw ? "--draw" : options.logVolume ? "--log-volume" : "--log-pressure";
+FigureParse figureOptions(const std::optional<std::string>& path, const std::optional<std::string>& draw,
+                          bool logVolume, bool logPressure) {
+    if (!path) {
+        if (!draw && !logVolume && !logPressure) return {};
+        const char* which = draw ? "--draw" : logVolume ? "--log-volume" : "--log-pressure";
         return {std::nullopt, std::string("option ") + which + " goes with --figure"};
     }
-    if (figure) {
-        if (options.path.empty()) return {std::nullopt, "--figure: empty file name"};
-        if (!knownSuffix(options.path)) {
-            return {std::nullopt, "--figure: \"" + options.path + "\" names no figure format (png, jpg, tif, pdf or svg)"};
-        }
-        parse.figure = std::move(options);
+    if (path->empty()) return {std::nullopt, "--figure: empty file name"};
+    if (!knownSuffix(*path)) {
+        return {std::nullopt, "--figure: " + quotedText(*path) + " names no figure format (png, jpg, tif, pdf or svg)"};
     }
-    args = std::move(rest);
-    return parse;
+    return {FigureOptions{*path, draw, logVolume, logPressure}, std::nullopt};
 }
 
 FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect) {
@@ -116,8 +92,8 @@ FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect) {
             for (const auto& [name, b] : drawItems)
                 if (item == name) bit = b;
             if (bit == 0) {
-                return {0, "--draw: unknown overlay \"" + std::string(item) +
-                               "\" (all, or loop, areas, dome, spinodal, critical, measured)"};
+                return {0, "--draw: unknown overlay " + quotedText(item) +
+                               " (all, or loop, areas, dome, spinodal, critical, measured)"};
             }
             if ((offered(typeSelect) & bit) == 0)
                 return {0, "--draw: " + std::string(item) + " does not belong to data type " + type};
@@ -130,7 +106,8 @@ FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect) {
 }
 
 std::optional<std::string> writeFigure(const FigureOptions& options, unsigned draw, const RunInputs& inputs,
-                                       const RunState& state) {
+                                       const RunState& state, std::span<const RunInputs* const> keptInputs,
+                                       std::span<const RunState* const> keptStates) {
     void* module = nullptr;
     std::string tried;
     for (const std::filesystem::path& place : modulePlaces()) {
@@ -141,7 +118,10 @@ std::optional<std::string> writeFigure(const FigureOptions& options, unsigned dr
     if (!module) return "the figure module cannot be loaded: " + (tried.empty() ? std::string("no place to look") : tried);
     const auto entry = reinterpret_cast<FigureEntry>(dlsym(module, FigureEntryName));
     if (!entry) return "the figure module has no entry " + std::string(FigureEntryName);
-    const FigureRequest request{&inputs, &state, options.path.c_str(), draw, options.logVolume, options.logPressure};
+    FigureRequest request{&inputs, &state, options.path.c_str(), draw, options.logVolume, options.logPressure};
+    request.keptInputs = keptInputs.data();
+    request.keptStates = keptStates.data();
+    request.keptCount = std::min(keptInputs.size(), keptStates.size());
     std::array<char, 1024> error{};
     if (entry(&request, error.data(), error.size()) != 0) return std::string(error.data());
     // Left loaded: Qt's libraries do not unload cleanly, and the program ends soon.

@@ -7,6 +7,7 @@
 // ever and need no display or GUI libraries.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,13 +21,15 @@ struct FigureOptions {
     bool logPressure = false;
 };
 
-// Takes the figure's options out of `args`. Nothing when none is given; the
-// problem of a usage error as the text of the error.
+// The figure's options from --figure's FILE, --draw's LIST and the two
+// switches, as read from the command line. Nothing when no figure is asked
+// for; the problem of a usage error as the text of the error.
 struct FigureParse {
     std::optional<FigureOptions> figure;
     std::optional<std::string> problem;
 };
-FigureParse takeFigureOptions(std::vector<std::string_view>& args);
+FigureParse figureOptions(const std::optional<std::string>& path, const std::optional<std::string>& draw,
+                          bool logVolume, bool logPressure);
 
 // The overlays of the LIST that the data type has, as FigureDraw bits, or the
 // problem: an unknown item, or one that does not belong to the data type; the
@@ -37,6 +40,8 @@ struct FigureCheck {
 };
 FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect);
 
-// Writes the figure of a run without error; the reason when it cannot.
+// Writes the figure of a run without error, with the runs of `keptInputs`
+// and `keptStates` drawn under it as kept curves; the reason when it cannot.
 std::optional<std::string> writeFigure(const FigureOptions& options, unsigned draw, const RunInputs& inputs,
-                                       const RunState& state);
+                                       const RunState& state, std::span<const RunInputs* const> keptInputs = {},
+                                       std::span<const RunState* const> keptStates = {});

@@ -751,3 +751,94 @@ INSTANTIATE_TEST_SUITE_P(Failures, CliOutputFailure,
                          [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// A family on the command line against the single runs of its values.
+struct FamilyCase {
+    std::vector<std::string> args;  // the type's options, the constant as a list
+    const char* constant;           // its option
+    std::vector<std::string> values;
+    const char* header;
+};
+
+TEST(CliFamily, EachMemberIsTheSingleRunBitForBitInJsonAndCsv) {
+    const FamilyCase cases[] = {
+        {{"--type", "V-P", "--tin", "150, 170,190.6,200", "--pinit", "5", "--pfin", "60", "--div", "30"},
+         "--tin", {"150", "170", "190.6", "200"}, "Temperature(K),Volume(L),Pressure(atm)"},
+        {{"--type", "V-T", "--pin", "10:30:3", "--tinit", "100", "--tfin", "250", "--div", "25"},
+         "--pin", {"10", "20", "30"}, "Pressure(atm),Volume(L),Temperature(K)"},
+        {{"--type", "T-P", "--vin", "0.3,0.08", "--tinit", "100", "--tfin", "250", "--div", "12"},
+         "--vin", {"0.3", "0.08"}, "Volume(L),Temperature(K)"},
+    };
+    for (const FamilyCase& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        const auto single = [&](const std::string& value, const char* format) {
+            std::vector<std::string> args = c.args;
+            for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+                if (args[i] == c.constant) args[i + 1] = value;
+            }
+            return runWith(methane + args + std::vector<std::string>{"--format", format});
+        };
+
+        const CliResult json = runWith(methane + c.args + std::vector<std::string>{"--format", "json"});
+        ASSERT_EQ(json.status, ExitOk) << json.err;
+        std::string expected = "[\n";
+        for (std::size_t k = 0; k < c.values.size(); ++k) {
+            const CliResult one = single(c.values[k], "json");
+            ASSERT_EQ(one.status, ExitOk);
+            expected += one.out.substr(0, one.out.size() - 1) + (k + 1 < c.values.size() ? ",\n" : "\n");
+        }
+        EXPECT_EQ(json.out, expected + "]\n");
+
+        const CliResult csv = runWith(methane + c.args);
+        ASSERT_EQ(csv.status, ExitOk) << csv.err;
+        EXPECT_EQ(csv.out.rfind(std::string("\xEF\xBB\xBF") + c.header, 0), 0u) << csv.out.substr(0, 80);
+        // Every row of a single run's data file stands behind its value, in order.
+        std::size_t at = csv.out.find('\n') + 1;
+        for (const std::string& value : c.values) {
+            const CliResult one = single(value, "csv");
+            std::string rows = one.out.substr(one.out.find('\n') + 1);
+            std::istringstream lines(rows);
+            for (std::string line; std::getline(lines, line);) {
+                const std::size_t end = csv.out.find('\n', at);
+                const std::string row = csv.out.substr(at, end - at);
+                EXPECT_EQ(row.substr(row.find(',') + 1), line);
+                EXPECT_DOUBLE_EQ(std::stod(row.substr(0, row.find(','))), std::stod(value));
+                at = end + 1;
+            }
+        }
+        EXPECT_EQ(at, csv.out.size());
+    }
+}
+
+TEST(CliFamily, RefusedListsAndValuesRunNothing) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* line;  // the first line of the standard error
+    };
+    const Case cases[] = {
+        {{"--type", "V-P", "--tin", "150,-5", "--pinit", "5", "--pfin", "60", "--div", "10"}, ExitRunFailed,
+         "barovane-cli: the family was not run: Tin = -5.0: must be a positive number"},
+        {{"--type", "V-P", "--tin", "150,", "--pinit", "5", "--pfin", "60", "--div", "10"}, ExitUsage,
+         "barovane-cli: --tin: \"150,\" has an item that is not a number"},
+        {{"--type", "V-P", "--tin", "150:200:0", "--pinit", "5", "--pfin", "60", "--div", "10"}, ExitUsage,
+         "barovane-cli: --tin: \"150:200:0\" is a range of fewer than 2 values"},
+        {{"--type", "V-P", "--tin", "150:200:6", "--pinit", "5", "--pfin", "60", "--div", "1000000"}, ExitRunFailed,
+         "barovane-cli: the family was not run: 6 runs of div = 1000000 hold 6000006 points: a family holds at most "
+         "5000000"},
+        // Only the data type's constant takes a list.
+        {{"--type", "V-P", "--tin", "150", "--pinit", "5,6", "--pfin", "60", "--div", "10"}, ExitUsage,
+         "barovane-cli: --pinit: cannot read \"5,6\" as a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const CliResult r = runWith(methane + c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.line);
+    }
+}
+
+}  // namespace
