@@ -124,7 +124,9 @@ TEST_F(ResultsWindowTest, EquilibriumValuesGiveWayToDashesAtTheCriticalPoint) {
             const DiagramRun run = RunDiagram(in, std::cerr);
             ASSERT_EQ(run.state.ErrorFlag, 0);
             open(in, run.state);
-            if (!band) EXPECT_EQ(text(c.constant), c.type == VP ? QStringLiteral("190.6") : QStringLiteral("45.0"));
+            if (!band) {
+                EXPECT_EQ(text(c.constant), c.type == VP ? QStringLiteral("190.6") : QStringLiteral("45.0"));
+            }
             for (const char* name : {c.equilibrium, "Vl_value", "Vg_value"}) {
                 EXPECT_EQ(text(name), QStringLiteral("  --- ")) << name;
             }
