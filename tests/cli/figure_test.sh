@@ -42,6 +42,16 @@ check "data as without --figure" 0 $?
 cmp -s "$dir/plain.png" "$dir/vp.png"
 check "overlays change the figure" 1 $?
 
+# A family: every run on one chart; its last member alone is another figure.
+fam=(--type V-P --substance methane --tin 140,152 --pinit 5 --pfin 60 --div 60)
+"$cli" "${fam[@]}" --figure "$dir/family.svg" 2>>"$dir/err"
+check "family figure status" 0 $?
+"$cli" "${vp[@]}" --figure "$dir/last.svg" 2>>"$dir/err"
+cmp -s "$dir/family.svg" "$dir/last.svg"
+check "the kept run is drawn too" 1 $?
+check "more drawn with the kept run" yes \
+    "$([ "$(wc -c <"$dir/family.svg")" -gt "$(wc -c <"$dir/last.svg")" ] && echo yes || echo no)"
+
 usage() {  # usage DESCRIPTION EXPECTED-LINE ARGS...
     local what=$1 line=$2
     shift 2
