@@ -96,6 +96,10 @@ std::size_t firstNonFinite(const std::vector<double>& values) {
     return n;
 }
 
+// What a value that is not a number means: the inputs ask for one that no
+// double holds.
+constexpr const char* outsideDoubles = ": the model's value there lies outside the range of doubles";
+
 // A value the results window or the data file would show that is not a
 // number fails the run, however the computation came to it.
 void failOnNonFinite(int typeSelect, RunState& state) {
@@ -111,7 +115,7 @@ void failOnNonFinite(int typeSelect, RunState& state) {
     }
     for (const Named& v : equilibrium) {
         if (!std::isfinite(v.value)) {
-            FailRun(state, std::string("non-finite value: ") + v.name + " = " + numberText(v.value));
+            FailRun(state, std::string("non-finite value: ") + v.name + " = " + numberText(v.value) + outsideDoubles);
             return;
         }
     }
@@ -127,7 +131,7 @@ void failOnNonFinite(int typeSelect, RunState& state) {
         for (std::size_t i = firstNonFinite(*values); i < values->size(); ++i) {
             if (!std::isfinite((*values)[i])) {
                 FailRun(state, std::string("non-finite value: ") + name + "[" + std::to_string(i) +
-                                   "] = " + numberText((*values)[i]));
+                                   "] = " + numberText((*values)[i]) + outsideDoubles);
                 return;
             }
         }
