@@ -182,10 +182,6 @@ std::string InputProblem(const RunInputs& inputs) {
     return vinProblem(inputs, substance.b);
 }
 
-double& FamilyConstant(RunInputs& inputs) {
-    return inputs.TypeSelect == VP ? inputs.Tin : inputs.TypeSelect == VT ? inputs.Pin : inputs.Vin;
-}
-
 Family FamilyOf(const RunInputs& base, const std::vector<double>& values) {
     Family family;
     for (double value : values) {

@@ -28,9 +28,6 @@ DiagramRun RunDiagram(const RunInputs& inputs, std::ostream& diagnostics, RunPro
 // value; empty when it would compute them.
 std::string InputProblem(const RunInputs& inputs);
 
-// The constant of the inputs' data type: Tin (V-P), Pin (V-T) or Vin (T-P).
-double& FamilyConstant(RunInputs& inputs);
-
 // Most diagram points the runs of one family hold together, with the chart's
 // copies a few hundred MB: enough for 20 curves of 200,000 intervals or 100
 // of 40,000, well short of a desktop's memory.

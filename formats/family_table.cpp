@@ -29,10 +29,6 @@ Layout layoutOf(int typeSelect, const RunState& state) {
     }
 }
 
-double constantOf(int typeSelect, const RunInputs& inputs) {
-    return typeSelect == VP ? inputs.Tin : typeSelect == VT ? inputs.Pin : inputs.Vin;
-}
-
 }  // namespace
 
 std::string familyCsvHeader(int typeSelect) {
@@ -48,7 +44,7 @@ std::string familyCsvText(int typeSelect, std::span<const FamilyCurve> curves) {
         Layout layout = layoutOf(typeSelect, *state);
         std::size_t rows = layout.columns.front()->size();
         for (const auto* column : layout.columns) rows = std::min(rows, column->size());
-        const std::vector<double> constant(rows, constantOf(typeSelect, *inputs));
+        const std::vector<double> constant(rows, FamilyConstant(*inputs));
         layout.columns.insert(layout.columns.begin(), &constant);
         // The writer puts a line before the rows: here an empty one, taken out again.
         const std::size_t start = out.size();

@@ -51,3 +51,9 @@ std::string failureNumber(double x) {
     char buffer[32];
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, x).ptr);
 }
+
+double& FamilyConstant(RunInputs& inputs) {
+    return inputs.TypeSelect == VP ? inputs.Tin : inputs.TypeSelect == VT ? inputs.Pin : inputs.Vin;
+}
+
+double FamilyConstant(const RunInputs& inputs) { return FamilyConstant(const_cast<RunInputs&>(inputs)); }

@@ -50,6 +50,10 @@ struct RunInputs {
     std::optional<WholeNumber> div_last;
 };
 
+// The constant of the inputs' data type: Tin (V-P), Pin (V-T) or Vin (T-P).
+double& FamilyConstant(RunInputs& inputs);
+double FamilyConstant(const RunInputs& inputs);
+
 // The substance of one run; m, b and Vc are derived by SetupSubstance.
 struct Substance {
     std::string Mname;

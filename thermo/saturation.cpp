@@ -95,7 +95,7 @@ public:
     // False when the pass cannot begin; the iteration is then over.
     bool prepare() {
         if (!std::isfinite(P_)) {
-            giveUp("found no finite start pressure");
+            giveUp();
             return false;
         }
         P0_ = P_;
@@ -117,7 +117,7 @@ public:
 
         const double next = P0_ * 2 * fugcoeffLiq / (fugcoeffLiq + fugcoeffGas);
         if (!std::isfinite(next)) {
-            giveUp("left the range of doubles");
+            giveUp();
             return;
         }
         P_ = next;
@@ -126,11 +126,11 @@ public:
         FugacityGas_ = FugacityGas;
         Count_ = Count_ + 1;
         if (Count_ > PassCap) {
-            giveUp("gave up after 1001 passes");
+            giveUp();
         } else if (P0_ == cycleMark_) {
             // Each pass depends on its start pressure alone: back at an
             // earlier one, the passes repeat until the cap.
-            giveUp("went round in a cycle");
+            giveUp();
         } else if (Count_ == cycleLength_) {
             cycleMark_ = P0_;
             cycleLength_ *= 2;
@@ -153,14 +153,14 @@ public:
     // states, two distinct outer roots of the last pass's cubic whose
     // fugacities agree, below the model's critical temperature.
     bool valid() const {
-        return failure_.empty() && TwoPhaseTemperature(substance_, T_) &&
+        return !gaveUp_ && TwoPhaseTemperature(substance_, T_) &&
                OuterRootsOfThree(state_, state_.Zliq, state_.Zgas) &&
                SubtFug_ <= RelativeMismatch * FugacityGas_;
     }
 
 private:
-    void giveUp(const char* why) {
-        failure_ = why;
+    void giveUp() {
+        gaveUp_ = true;
         running_ = false;
     }
 
@@ -172,11 +172,11 @@ private:
         state_.Z = root.Z;
         Zphase = state_.Z;
         if (root.failure != nullptr) {
-            giveUp("lost a root");
+            giveUp();
             return std::numeric_limits<double>::quiet_NaN();
         }
         const double phi = fugcoeffWith(substance_, state_, aFug_);
-        if (std::isnan(phi)) giveUp("found no fugacity coefficient");
+        if (std::isnan(phi)) giveUp();
         return phi;
     }
 
@@ -192,7 +192,7 @@ private:
     // A start pressure kept at passes 1, 2, 4, 8, ...: met again, the passes cycle.
     double cycleMark_ = std::numeric_limits<double>::quiet_NaN();  // atm
     int cycleLength_ = 1;
-    std::string failure_;  // why the iteration gave up; empty while it has not
+    bool gaveUp_ = false;  // a cap, a lost root or phi, a cycle: no state to keep
     bool running_ = true;
 };
 

@@ -29,8 +29,8 @@ const char* const FamilyName[Families] = {"V-P at 0.45 Tc",       "V-P at 0.9999
                                           "V-P at 1.2 Tc"};
 
 // The critical volume (L/mol) as a run derives it.
-double criticalVolume(const Compound& c) {
-    Substance s{c.name, c.Tc, c.Pc, c.w};
+double criticalVolume(double Tc, double Pc, double w) {
+    Substance s{"", Tc, Pc, w};
     RunState scratch(0);
     SetupSubstance(s, scratch);
     return s.Vc;
@@ -71,7 +71,7 @@ RunInputs familyInputs(const Compound& c, Family f, WholeNumber div, real PsatLo
             break;
         case TPCritical:
             in.TypeSelect = TP;
-            in.Vin = criticalVolume(c);
+            in.Vin = criticalVolume(c.Tc, c.Pc, c.w);
             in.Tinit = 0.5 * c.Tc;
             in.Tfin = 1.5 * c.Tc;
             break;
@@ -232,10 +232,7 @@ TEST(LibraryStates, RunsThatFailedOrLiedNowGiveTheModelsState) {
             in.Tfin = r.to * endUnit;
         }
         if (r.type == TP && r.constant == 0) {
-            Substance s{in.Mname, in.Tc, in.Pc, in.w};
-            RunState scratch(0);
-            SetupSubstance(s, scratch);
-            in.Vin = s.Vc;
+            in.Vin = criticalVolume(in.Tc, in.Pc, in.w);
         }
         const independent::Model model(in.Tc, in.Pc, in.w);
         const long double Tcrit = model.criticalTemperature();
