@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart_curve.h"
 
+#include "flat_segment.h"
 #include "huge_pages.h"
 
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -136,7 +138,53 @@ QPainterPath markerPath(const QCPScatterStyle& style, QPointF centre) {
     return path;
 }
 
+// The square cap reaches half a stroke past a line's end: where the line
+// was cut at the frame, its end goes back by that much along the line, so
+// the stroke ends at the frame as a clipping painter would end it.
+void pullBackCutEnds(QVector<QPointF>& piece, const QRectF& frame, double half) {
+    if (piece.size() < 2)
+        return;
+    const auto onEdge = [&frame](QPointF p) {
+        return p.x() == frame.left() || p.x() == frame.right() || p.y() == frame.top() || p.y() == frame.bottom();
+    };
+    const auto pull = [half](QPointF& end, QPointF toward) {
+        const QPointF d = toward - end;
+        const double length = std::hypot(d.x(), d.y());
+        if (length > 0)
+            end += d * (std::min(half, length) / length);
+    };
+    if (onEdge(piece.front()))
+        pull(piece.front(), piece[1]);
+    if (onEdge(piece.back()))
+        pull(piece.back(), piece[piece.size() - 2]);
+}
+
 }  // namespace
+
+void FastCurve::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const {
+    if (!isSvg(painter) || lineStyle() == lsNone) {
+        QCPCurve::drawLegendIcon(painter, rect);
+        return;
+    }
+    // The SVG writer ignores the icon's clip, and the sample line is drawn
+    // past the icon's end for dashed pens: here it ends, cap included, at
+    // the icon's edge, and keeps the gap before the label.
+    if (brush().style() != Qt::NoBrush) {
+        applyFillAntialiasingHint(painter);
+        painter->fillRect(QRectF(rect.left(), rect.top() + rect.height() / 2.0, rect.width(), rect.height() / 3.0), brush());
+    }
+    const double half = pen().capStyle() == Qt::FlatCap ? 0 : std::min(pen().widthF() / 2, rect.width() / 2);
+    const QRectF inner = rect.adjusted(half, 0, -half, 0);
+    applyDefaultAntialiasingHint(painter);
+    painter->setPen(pen());
+    painter->setBrush(Qt::NoBrush);
+    painter->drawLine(QLineF(inner.left(), rect.center().y(), inner.right(), rect.center().y()));
+    if (!scatterStyle().isNone()) {
+        applyScattersAntialiasingHint(painter);
+        scatterStyle().applyTo(painter, pen());
+        scatterStyle().drawShape(painter, rect.center());
+    }
+}
 
 QVector<QVector<QPointF>> clipPolyline(const QVector<QPointF>& points, const QRectF& frame) {
     QVector<QVector<QPointF>> pieces;
@@ -189,7 +237,147 @@ QVector<QVector<QPointF>> clipPolyline(const QVector<QPointF>& points, const QRe
     return pieces;
 }
 
+namespace {
+
+constexpr int DecimateAbove = 4000;  // points: fewer are drawn as they are
+
+}  // namespace
+
+QVector<QPointF> decimatedLine(const QCPCurve* curve, const QRectF& frame, const QTransform& toDevice,
+                               QVector<QPointF>* markers, double reach) {
+    QVector<QPointF> line;
+    line.reserve(static_cast<qsizetype>(4 * (frame.width() * toDevice.m11() + 4)));
+    const double left = frame.left(), right = frame.right();
+    const QRectF near = frame.adjusted(-reach, -reach, reach, reach);
+    constexpr std::int64_t LeftOf = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t RightOf = std::numeric_limits<std::int64_t>::max();
+    struct Pick {
+        qsizetype index;
+        QPointF p;
+    };
+    bool open = false;
+    std::int64_t column = 0;
+    Pick first{}, low{}, high{}, last{};
+    const auto flush = [&] {
+        if (!open)
+            return;
+        std::array<Pick, 4> picks = {first, low, high, last};
+        std::sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) { return a.index < b.index; });
+        qsizetype previous = -1;
+        for (const Pick& k : picks)
+            if (k.index != previous) {
+                line.append(k.p);
+                previous = k.index;
+            }
+        open = false;
+    };
+    std::optional<std::uint64_t> lastMarker;
+    const QCPAxis* xAxis = curve->keyAxis();
+    const QCPAxis* yAxis = curve->valueAxis();
+    qsizetype i = 0;
+    for (const QCPCurveData& d : *curve->data()) {
+        const QPointF p(xAxis->coordToPixel(d.key), yAxis->coordToPixel(d.value));
+        const qsizetype at = i++;
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y())) {
+            flush();
+            line.append(QPointF(qQNaN(), qQNaN()));
+            continue;
+        }
+        const QPointF device = toDevice.map(p);
+        const std::int64_t c = p.x() < left ? LeftOf : p.x() > right ? RightOf : static_cast<std::int64_t>(std::floor(device.x()));
+        if (!open || c != column) {
+            flush();
+            open = true;
+            column = c;
+            first = low = high = last = {at, p};
+        } else {
+            last = {at, p};
+            if (p.y() < low.p.y())
+                low = last;
+            if (p.y() > high.p.y())
+                high = last;
+        }
+        if (markers && near.contains(p) && !isAddedPoint(d.t)) {
+            const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::floor(device.x()))) << 32) |
+                                      static_cast<std::uint32_t>(std::floor(device.y()));
+            if (key != lastMarker) {
+                markers->append(p);
+                lastMarker = key;
+            }
+        }
+    }
+    flush();
+    return line;
+}
+
+void FastCurve::drawDecimated(QCPPainter* painter) {
+    const QRectF frame = clipRect();
+    const QCPScatterStyle& style = scatterStyle();
+    const double reach = style.isNone() ? 0 : style.size() / 2 + style.pen().widthF();  // px
+    QVector<QPointF> markers;
+    const QVector<QPointF> line =
+        decimatedLine(this, frame, deviceTransformOf(painter), style.isNone() ? nullptr : &markers, reach);
+    if (lineStyle() != lsNone) {
+        applyDefaultAntialiasingHint(painter);
+        painter->setPen(pen());
+        painter->setBrush(Qt::NoBrush);
+        // Far-off vertices cut at a margin round the frame: the raster
+        // engine's fixed point has no room for them.
+        const double margin = pen().widthF() + 2;  // px
+        for (const QVector<QPointF>& piece : clipPolyline(line, frame.adjusted(-margin, -margin, margin, margin)))
+            drawCurveLine(painter, piece);
+    }
+    if (!style.isNone()) {
+        applyScattersAntialiasingHint(painter);
+        drawScatterPlot(painter, markers, style);
+    }
+}
+
 void FastCurve::draw(QCPPainter* painter) {
+    const bool screen = !painter->modes().testFlag(QCPPainter::pmVectorized) &&
+                        !painter->modes().testFlag(QCPPainter::pmNonCosmetic);
+    if (decimated_ && screen && dataCount() > DecimateAbove && brush().style() == Qt::NoBrush) {
+        drawDecimated(painter);
+        return;
+    }
+    if (!addedPoints_ || scatterStyle().isNone()) {
+        drawClipped(painter);
+        return;
+    }
+    // The line through every point, then the markers of the grid's points.
+    const QCPScatterStyle style = scatterStyle();
+    setScatterStyle(QCPScatterStyle());
+    drawClipped(painter);
+    setScatterStyle(style);
+    const double reach = style.size() / 2 + style.pen().widthF();  // px
+    const QVector<QPointF> points = markerPoints(reach);
+    applyScattersAntialiasingHint(painter);
+    if (!isSvg(painter)) {
+        drawScatterPlot(painter, points, style);
+        return;
+    }
+    const QRectF frame = clipRect();
+    QVector<QPointF> inside;
+    for (const QPointF& p : points)
+        if (frame.adjusted(reach, reach, -reach, -reach).contains(p))
+            inside.append(p);
+    drawScatterPlot(painter, inside, style);
+}
+
+QVector<QPointF> FastCurve::markerPoints(double reach) const {
+    QVector<QPointF> out;
+    const QRectF near = clipRect().adjusted(-reach, -reach, reach, reach);
+    for (const QCPCurveData& d : *data()) {
+        if (isAddedPoint(d.t))
+            continue;
+        const QPointF p = coordsToPixels(d.key, d.value);
+        if (near.contains(p))
+            out.append(p);
+    }
+    return out;
+}
+
+void FastCurve::drawClipped(QCPPainter* painter) {
     if (!isSvg(painter)) {
         QCPCurve::draw(painter);
         return;
@@ -217,8 +405,10 @@ void FastCurve::draw(QCPPainter* painter) {
     if (lineStyle() != lsNone) {
         painter->setPen(pen());
         painter->setBrush(Qt::NoBrush);
-        for (const QVector<QPointF>& piece : clipPolyline(lines, frame))
+        for (QVector<QPointF> piece : clipPolyline(lines, frame)) {
+            pullBackCutEnds(piece, frame, pen().widthF() / 2);
             drawCurveLine(painter, piece);
+        }
     }
     const QCPScatterStyle& style = scatterStyle();
     if (style.isNone())

@@ -8,6 +8,7 @@
 // frame itself.
 
 #include <QColor>
+#include <QTransform>
 #include <vector>
 
 #include <qcustomplot.h>
@@ -16,12 +17,40 @@ class FastCurve : public QCPCurve {
 public:
     FastCurve(QCPAxis* keyAxis, QCPAxis* valueAxis);
 
+    // Points whose key is not a whole number are drawn in the line but get
+    // no marker; give true once the data hold such points.
+    void setAddedPoints(bool on) { addedPoints_ = on; }
+
+    // On screen a curve of many points is drawn decimated: in each device
+    // pixel column only the points where its line enters and leaves the
+    // column and its lowest and highest, and one marker a pixel. The
+    // pixels come out as with every point; files always get every point.
+    void setDecimated(bool on) { decimated_ = on; }
+
 protected:
     void draw(QCPPainter* painter) override;
     void drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const override;
+    void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
     void drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& points,
                          const QCPScatterStyle& style) const override;
+
+private:
+    void drawClipped(QCPPainter* painter);
+    // The pixel positions of the markers near the frame, added points left out.
+    QVector<QPointF> markerPoints(double reach) const;
+    void drawDecimated(QCPPainter* painter);
+    bool addedPoints_ = false;
+    bool decimated_ = true;
 };
+
+// The polyline of `curve` in widget pixels with, in each device pixel column
+// (`toDevice` maps widget to device pixels), only the first, lowest, highest
+// and last of each run of points in it, in their order; the columns left and
+// right of `frame` count as one each. A non-finite point stays as a break.
+// With `markers`, also the pixels of the points that get a marker (added
+// points left out) within `reach` of the frame, each pixel once in a row.
+QVector<QPointF> decimatedLine(const QCPCurve* curve, const QRectF& frame, const QTransform& toDevice,
+                               QVector<QPointF>* markers, double reach);
 
 // Points to pixels of the figure, which is drawn at 100 dots per inch.
 inline constexpr double FigureDpi = 100.0;

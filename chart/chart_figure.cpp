@@ -19,11 +19,14 @@
 
 #include <qcustomplot.h>
 
+#include "axis_tickers.h"
+#include "chart_boxes.h"
 #include "chart_curve.h"
 #include "chart_legend.h"
 #include "chart_overlays.h"
 #include "chart_readout.h"
 #include "chart_view.h"
+#include "flat_segment.h"
 #include "image_buffer.h"
 #include "image_file.h"
 #include "kept_curves.h"
@@ -61,6 +64,7 @@ void styleAxis(QCPAxis* axis, const QFont& tickFont, const QFont& labelFont, boo
     QPen line(Qt::black);
     line.setWidthF(pointsToPixels(FrameWidthPt));
     axis->setVisible(true);
+    axis->setTicker(QSharedPointer<LinearTicker>::create());
     axis->setBasePen(line);
     axis->setTickPen(line);
     axis->setSubTicks(false);
@@ -278,6 +282,7 @@ ChartFigure::ChartFigure(int typeSelect, const RunState& state) : typeSelect_(ty
         ex.add(state.Temperatureeq);
         ey.add(state.Pressureeq);
     }
+    ChartBoxes::of(plot_)->setRunCurves({series_.begin(), series_.end()});
     view_ = new ChartView(plot_, ex, ey);
     runX_ = ex;
     runY_ = ey;
@@ -317,6 +322,15 @@ ChartFigure::ChartFigure(const RunInputs& inputs, const RunState& state) : Chart
     inputs_ = &inputs;
     state_ = &state;
     runScale_ = reducedScale(inputs);
+    if (drawFlatSegment(static_cast<FastCurve*>(series_.front()), inputs, state))
+        readout_->curveChanged(series_.front());
+    // Named as in the legend.
+    runReadoutName_ = runLabel(inputs);
+    readout_->setCurveName(series_.front(), runReadoutName_);
+    if (series_.size() > 1)
+        readout_->setCurveName(series_[1], QStringLiteral("model vapour pressure"));
+    for (QCPCurve* c : series_)
+        readout_->setPreferred(c);
 }
 
 ChartFigure::~ChartFigure() {

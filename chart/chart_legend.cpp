@@ -9,6 +9,7 @@
 #include <qcustomplot.h>
 
 #include "chart_curve.h"
+#include "chart_boxes.h"
 #include "chart_readout.h"
 
 namespace {
@@ -16,29 +17,6 @@ namespace {
 constexpr double IconWidthPt = 22.0;   // legend line sample, pt
 constexpr double IconHeightPt = 9.0;   // pt
 constexpr double RowSpacingPt = 1.0;   // between legend rows, pt
-
-// True when the segment p-q crosses or touches r (Liang-Barsky).
-bool crosses(QPointF p, QPointF q, const QRectF& r) {
-    double t0 = 0, t1 = 1;
-    const double dx = q.x() - p.x(), dy = q.y() - p.y();
-    const double edges[4][2] = {{-dx, p.x() - r.left()}, {dx, r.right() - p.x()},
-                                {-dy, p.y() - r.top()}, {dy, r.bottom() - p.y()}};
-    for (const auto& [den, num] : edges) {
-        if (den == 0) {
-            if (num < 0)
-                return false;
-        } else {
-            const double t = num / den;
-            if (den < 0)
-                t0 = std::max(t0, t);
-            else
-                t1 = std::min(t1, t);
-            if (t0 > t1)
-                return false;
-        }
-    }
-    return true;
-}
 
 // The places a box of `size` may take in the frame `r`, widget px, in the
 // order that breaks ties: the bottom first, since the hover readout keeps to
@@ -50,47 +28,6 @@ std::vector<QRectF> candidates(const QRectF& r, QSizeF size, double inset, doubl
     return {QRectF(right, bottom, w, h), QRectF(left, bottom, w, h), QRectF(left, top, w, h),
             QRectF(right, top + readout, w, h), QRectF(midX, bottom, w, h), QRectF(left, midY, w, h),
             QRectF(right, midY, w, h), QRectF(midX, top, w, h)};
-}
-
-// For each rectangle, how many segments of the visible curves cross it.
-std::vector<long> inkUnder(QCustomPlot* plot, const std::vector<QRectF>& rects) {
-    std::vector<long> count(rects.size(), 0);
-    const QRectF frame = plot->axisRect()->rect();
-    for (int i = 0; i < plot->plottableCount(); ++i) {
-        const auto* curve = qobject_cast<const QCPCurve*>(plot->plottable(i));
-        if (!curve || !curve->realVisibility())
-            continue;
-        QCPAxis* xAxis = curve->keyAxis();
-        QCPAxis* yAxis = curve->valueAxis();
-        std::optional<QPointF> previous;
-        for (const QCPCurveData& d : *curve->data()) {
-            const QPointF p(xAxis->coordToPixel(d.key), yAxis->coordToPixel(d.value));
-            if (!std::isfinite(p.x()) || !std::isfinite(p.y())) {
-                previous.reset();
-                continue;
-            }
-            const QPointF from = previous.value_or(p);
-            previous = p;
-            if (!crosses(from, p, frame))
-                continue;
-            for (std::size_t k = 0; k < rects.size(); ++k)
-                if (crosses(from, p, rects[k]))
-                    ++count[k];
-        }
-    }
-    return count;
-}
-
-QRectF fewestCrossings(QCustomPlot* plot, const std::vector<QRectF>& rects, const QRectF& avoid) {
-    const std::vector<long> ink = inkUnder(plot, rects);
-    std::size_t best = rects.size();
-    for (std::size_t k = 0; k < rects.size(); ++k) {
-        if (!avoid.isEmpty() && rects[k].intersects(avoid))
-            continue;
-        if (best == rects.size() || ink[k] < ink[best])
-            best = k;
-    }
-    return best == rects.size() ? rects.front() : rects[best];
 }
 
 }  // namespace
@@ -111,13 +48,50 @@ ChartLegend::ChartLegend(QCustomPlot* plot) : QObject(plot), plot_(plot) {
         if (inset->elementAt(i) == legend)
             inset->setInsetPlacement(i, QCPLayoutInset::ipFree);
 
-    // The curves under a place change with every zoom and pan, and the
-    // frame with the width of the tick labels: placed once the replot has
-    // laid out the frame, before anything is drawn.
-    connect(plot_, &QCustomPlot::afterLayout, this, [this] {
-        if (plot_->legend->visible() || (note_ && note_->visible()))
-            place();
-    });
+    // Placed with the chart's other boxes after every layout: the legend
+    // first, the notes clear of it.
+    ChartBoxes* boxes = ChartBoxes::of(plot_);
+    const auto preferred = [this](const QRectF& frame, QSizeF size) {
+        return candidates(frame, size, chartBoxInset(), readoutHeight());
+    };
+    boxes->add(LegendRank, {[this]() -> std::optional<QSizeF> {
+                                if (!plot_->legend->visible())
+                                    return std::nullopt;
+                                return plot_->legend->minimumOuterSizeHint();
+                            },
+                            [this](const QRectF& r) { putLegend(r); }, preferred});
+    boxes->add(NoteRank, {[this]() -> std::optional<QSizeF> {
+                              if (!note_ || !note_->visible())
+                                  return std::nullopt;
+                              const QFontMetricsF nfm(note_->font());
+                              return nfm.boundingRect(QRectF(), Qt::AlignLeft, note_->text()).size() +
+                                     QSizeF(2 * note_->padding().left(), 2 * note_->padding().top());
+                          },
+                          [this](const QRectF& r) { putNote(r); }, preferred});
+}
+
+double ChartLegend::readoutHeight() const {
+    QFontMetricsF fm(plot_->legend->font());
+    return readoutLines_ * fm.height() + 2 * pointsToPixels(3.0) + chartBoxInset();  // the readout box's lines, px
+}
+
+void ChartLegend::putLegend(const QRectF& r) {
+    legendRect_ = r;
+    QCPLayoutInset* layout = plot_->axisRect()->insetLayout();
+    for (int i = 0; i < layout->elementCount(); ++i)
+        if (layout->elementAt(i) == plot_->legend) {
+            const QRectF in = layout->rect();
+            layout->setInsetRect(i, QRectF((r.left() - in.left()) / in.width(), (r.top() - in.top()) / in.height(),
+                                           r.width() / in.width(), r.height() / in.height()));
+        }
+    layout->update(QCPLayoutElement::upLayout);
+}
+
+void ChartLegend::putNote(const QRectF& r) {
+    noteRect_ = r;
+    const QRectF frame = plot_->axisRect()->rect();
+    note_->position->setCoords((r.left() - frame.left()) / frame.width(), (r.top() - frame.top()) / frame.height());
+    note_->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void ChartLegend::setEntries(const std::vector<Entry>& entries) {
@@ -169,36 +143,9 @@ QRectF ChartLegend::legendRect() const { return legendRect_; }
 QRectF ChartLegend::noteRect() const { return noteRect_; }
 
 void ChartLegend::place() {
-    QCPAxisRect* axisRect = plot_->axisRect();
-    const QRectF r = axisRect->rect();
-    if (r.width() <= 0 || r.height() <= 0)
-        return;
-    const double inset = chartBoxInset();
-    QCPLegend* legend = plot_->legend;
-    QFontMetricsF fm(legend->font());
-    const double readout = readoutLines_ * fm.height() + 2 * pointsToPixels(3.0) + inset;  // the readout box's lines, px
-
-    legendRect_ = QRectF();
-    if (legend->visible()) {
-        const QSizeF size = legend->minimumOuterSizeHint();
-        legendRect_ = fewestCrossings(plot_, candidates(r, size, inset, readout), QRectF());
-        QCPLayoutInset* layout = axisRect->insetLayout();
-        for (int i = 0; i < layout->elementCount(); ++i)
-            if (layout->elementAt(i) == legend) {
-                const QRectF in = layout->rect();
-                layout->setInsetRect(i, QRectF((legendRect_.left() - in.left()) / in.width(),
-                                               (legendRect_.top() - in.top()) / in.height(),
-                                               size.width() / in.width(), size.height() / in.height()));
-            }
-        layout->update(QCPLayoutElement::upLayout);
-    }
-    noteRect_ = QRectF();
-    if (note_ && note_->visible()) {
-        const QFontMetricsF nfm(note_->font());
-        const QSizeF size = nfm.boundingRect(QRectF(), Qt::AlignLeft, note_->text()).size() +
-                            QSizeF(2 * note_->padding().left(), 2 * note_->padding().top());
-        noteRect_ = fewestCrossings(plot_, candidates(r, size, inset, readout), legendRect_);
-        note_->position->setCoords((noteRect_.left() - r.left()) / r.width(), (noteRect_.top() - r.top()) / r.height());
-        note_->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
-    }
+    if (!plot_->legend->visible())
+        legendRect_ = QRectF();
+    if (!note_ || !note_->visible())
+        noteRect_ = QRectF();
+    ChartBoxes::of(plot_)->place();
 }

@@ -2,10 +2,11 @@
 #pragma once
 
 // The legend of a chart with overlays, and the box of notes beside it (the
-// equal areas, the difference from the measured curve). Each goes where it
-// covers the fewest drawn curve segments, among the corners and the middles
-// of the frame's sides, and moves again after every zoom and pan. Without
-// entries and notes neither is drawn, and the chart is as it was.
+// equal areas, the difference from the measured curve). Both join the
+// chart's boxes (chart_boxes.h), the legend first, trying the corners and
+// the middles of the frame's sides before other places; they move again
+// after every zoom and pan. Without entries and notes neither is drawn, and
+// the chart is as it was.
 
 #include <QObject>
 #include <QRectF>
@@ -45,7 +46,15 @@ public:
     // replot does, before it draws.
     void place();
 
+    // Ranks among the chart's boxes: boxes of lower rank choose first.
+    static constexpr int LegendRank = 0;
+    static constexpr int NoteRank = 10;
+
 private:
+    double readoutHeight() const;
+    void putLegend(const QRectF& r);
+    void putNote(const QRectF& r);
+
     QCustomPlot* plot_;
     QCPItemText* note_ = nullptr;  // made when first needed
     QRectF legendRect_, noteRect_;

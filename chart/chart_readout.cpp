@@ -7,6 +7,7 @@
 
 #include <qcustomplot.h>
 
+#include "chart_boxes.h"
 #include "chart_curve.h"
 #include "number_text.h"
 
@@ -65,13 +66,10 @@ ChartReadout::ChartReadout(QCustomPlot* plot, AxisQuantity x, AxisQuantity y)
     plot_->setMouseTracking(true);
     plot_->installEventFilter(this);
     connect(plot_, &QCustomPlot::mouseMove, this, [this](QMouseEvent* e) { moveTo(e->pos()); });
-    // After a zoom or a pan the point under the mouse is another one; the
-    // whole plot is being redrawn then anyway.
-    connect(plot_->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] {
-        if (isShown())
-            place(false);
-    });
-    connect(plot_->yAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] {
+    // After a zoom or a pan the point under the mouse is another one, and
+    // the other boxes may have moved: placed again with them, while the
+    // whole plot is being redrawn anyway.
+    connect(ChartBoxes::of(plot_), &ChartBoxes::placedAll, this, [this] {
         if (isShown())
             place(false);
     });
@@ -79,6 +77,12 @@ ChartReadout::ChartReadout(QCustomPlot* plot, AxisQuantity x, AxisQuantity y)
 
 void ChartReadout::addCurve(QCPCurve* curve, const QString& name, std::function<QString(std::size_t)> detail) {
     series_.push_back({curve, name, std::move(detail), std::nullopt, false, false, {}});
+}
+
+void ChartReadout::setPreferred(QCPCurve* curve) {
+    for (Series& s : series_)
+        if (s.curve == curve)
+            s.preferred = true;
 }
 
 void ChartReadout::curveChanged(QCPCurve* curve) {
@@ -118,6 +122,8 @@ bool ChartReadout::eventFilter(QObject* watched, QEvent* event) {
 bool ChartReadout::isShown() const { return tracer_->visible(); }
 
 QString ChartReadout::text() const { return isShown() ? box_->text() : QString(); }
+
+QPointF ChartReadout::markedPoint() const { return tracer_->position->pixelPosition(); }
 
 QCPLayer* ChartReadout::layer() const { return tracer_->layer(); }
 
@@ -196,7 +202,13 @@ void ChartReadout::place(bool repaint) {
             f.x = d.key;
             f.y = d.value;
         }
-        if (f.distance2 < best.distance2) {
+        // The run's own point wins over another drawn within half a pixel of it.
+        const double tie = 0.25;  // px squared
+        const bool wins = !nearest ? f.distance2 < best.distance2
+                          : s.preferred != nearest->preferred
+                              ? (s.preferred ? f.distance2 <= best.distance2 + tie : f.distance2 + tie < best.distance2)
+                              : f.distance2 < best.distance2;
+        if (wins) {
             best = f;
             nearest = &s;
         }
@@ -237,20 +249,23 @@ void ChartReadout::place(bool repaint) {
         if (series_.size() > 1)
             text = nearest->name + QStringLiteral(":   ") + text;
         box_->setText(text);
-        // Top right, unless the marked point sits under the box there.
+        // Top right or top left by choice, elsewhere rather than over the
+        // point it reads or the chart's other boxes.
         const double inset = chartBoxInset();
-        const double ix = inset / rect->width(), iy = inset / rect->height();
-        box_->position->setCoords(1.0 - ix, iy);
-        box_->setPositionAlignment(Qt::AlignRight | Qt::AlignTop);
+        const QRectF frame = rect->rect();
         const QPointF marked(xAxis->coordToPixel(best.x), yAxis->coordToPixel(best.y));
         const QFontMetricsF fm(box_->font());
-        const QSizeF size = fm.boundingRect(QRectF(), Qt::AlignLeft, text).size();
-        const double w = size.width() + 2 * box_->padding().left() + inset;   // px
-        const double h = size.height() + 2 * box_->padding().top() + inset;  // px
-        if (marked.x() > rect->right() - w && marked.y() < rect->top() + h) {
-            box_->position->setCoords(ix, iy);
-            box_->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
-        }
+        const QSizeF size = fm.boundingRect(QRectF(), Qt::AlignLeft, text).size() +
+                            QSizeF(2 * box_->padding().left(), 2 * box_->padding().top());  // px
+        const std::vector<QRectF> preferred = {
+            QRectF(QPointF(frame.right() - inset - size.width(), frame.top() + inset), size),
+            QRectF(QPointF(frame.left() + inset, frame.top() + inset), size)};
+        const double clear = tracer_->size() / 2 + 2;  // px
+        const QRectF spot(marked - QPointF(clear, clear), QSizeF(2 * clear, 2 * clear));
+        const QRectF at = ChartBoxes::of(plot_)->placeNow(size, preferred, spot);
+        box_->position->setCoords((at.left() - frame.left()) / frame.width(), (at.top() - frame.top()) / frame.height());
+        box_->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+        rect_ = at;
         tracer_->setVisible(true);
         box_->setVisible(true);
     }

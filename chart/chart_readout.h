@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRectF>
 #include <QSharedPointer>
 #include <QString>
 #include <functional>
@@ -52,6 +53,8 @@ public:
     // mouse it wins over the lines that pass near it.
     void addCurve(QCPCurve* curve, const QString& name, std::function<QString(std::size_t)> detail = {});
     void curveChanged(QCPCurve* curve);
+    // The run's own curve: its point wins over another curve's drawn on it.
+    void setPreferred(QCPCurve* curve);
     // Forgets `curve`, before it is deleted.
     void removeCurve(QCPCurve* curve);
     // Gives a curve read already another name and detail.
@@ -72,6 +75,9 @@ public:
 
     bool isShown() const;
     QString text() const;
+    // Where the box is, widget px, and the point it marks; while shown.
+    QRectF boxRect() const { return isShown() ? rect_ : QRectF(); }
+    QPointF markedPoint() const;
     // The layer that holds the marker and the box; kept out of saved images.
     QCPLayer* layer() const;
 
@@ -86,6 +92,7 @@ private:
         std::optional<PointIndex> index;  // made on the first question
         bool logX = false, logY = false;  // the index holds the logarithms of these coordinates
         QSharedPointer<QCPCurveDataContainer> absolute;  // the points in the model's units, while reduced
+        bool preferred = false;
     };
     void place(bool repaint);
 
@@ -96,4 +103,5 @@ private:
     QCPItemTracer* tracer_;
     QCPItemText* box_;
     std::optional<QPoint> mouse_;  // last position over the plot, widget px
+    QRectF rect_;                  // the box, widget px
 };

@@ -5,6 +5,7 @@
 
 #include <qcustomplot.h>
 
+#include "axis_tickers.h"
 #include "chart_curve.h"
 
 namespace {
@@ -113,7 +114,7 @@ void ChartView::setLogarithmic(Qt::Orientation orientation, bool on) {
                 linear_[orientation] = {axis->ticker(),   axis->numberFormat(),   axis->numberPrecision(),
                                         axis->subTicks(), axis->subTickLengthIn(), axis->subTickLengthOut()};
             axis->setScaleType(QCPAxis::stLogarithmic);
-            axis->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
+            axis->setTicker(QSharedPointer<LogTicker>::create());
             axis->setNumberFormat(QStringLiteral("eb"));  // 10 with a raised exponent
             axis->setNumberPrecision(0);
             axis->setSubTicks(axis->ticks());
@@ -121,7 +122,7 @@ void ChartView::setLogarithmic(Qt::Orientation orientation, bool on) {
         } else {
             const LinearLook& look = linear_.at(orientation);
             axis->setScaleType(QCPAxis::stLinear);
-            axis->setTicker(near ? look.ticker : QSharedPointer<QCPAxisTicker>::create());
+            axis->setTicker(near ? look.ticker : QSharedPointer<LinearTicker>::create());
             axis->setNumberFormat(look.format);
             axis->setNumberPrecision(look.precision);
             axis->setSubTicks(look.subTicks);

@@ -48,8 +48,8 @@ public:
     // True once the user zoomed or panned after the last reset.
     bool moved() const { return moved_; }
 
-    // A logarithmic scale on the x or the y axis, with decade ticks and
-    // unlabelled ticks between them; the view is reset to what it can show:
+    // A logarithmic scale on the x or the y axis, ticked as axis_tickers.h
+    // says; the view is reset to what it can show:
     // the values above zero. Off, the axis is exactly as before.
     void setLogarithmic(Qt::Orientation axis, bool on);
     bool logarithmic(Qt::Orientation axis) const;

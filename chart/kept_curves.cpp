@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kept_curves.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <qcustomplot.h>
 
 #include "chart_curve.h"
+#include "flat_segment.h"
 #include "run_label.h"
 
 namespace {
@@ -13,26 +16,30 @@ namespace {
 constexpr double KeptWidthPt = 1.5;  // as the run's line, pt
 const QString KeptLayer = QStringLiteral("kept");
 
-// Okabe and Ito's palette for colour-blind readers, without its black, which
-// is the run's; first the colours furthest from the overlays' blue dome,
-// green spinodal and bluish-green measured curve, the pale yellow last.
-const std::array<QColor, 7> Palette = {
-    QColor(213, 94, 0),     // vermilion
-    QColor(204, 121, 167),  // reddish purple
-    QColor(230, 159, 0),    // orange
-    QColor(86, 180, 233),   // sky blue
-    QColor(0, 114, 178),    // blue
-    QColor(0, 158, 115),    // bluish green
-    QColor(240, 228, 66),   // yellow
+// One magenta hue from light to dark: a sequential palette that
+// colour-blind readers read in order by its lightness alone, of a hue the
+// overlays and the run leave free (their red, orange, purple, blues and
+// greens lie 35 degrees or more from it), light enough at its start to
+// stand on white.
+const std::array<QColor, 5> Sequence = {
+    QColor(240, 170, 220),
+    QColor(226, 110, 190),
+    QColor(200, 40, 150),
+    QColor(150, 10, 110),
+    QColor(100, 0, 80),
 };
 
 }  // namespace
 
-QColor keptColour(std::size_t i) { return Palette[i % Palette.size()]; }
-
-Qt::PenStyle keptDashes(std::size_t i) {
-    const Qt::PenStyle rounds[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
-    return rounds[(i / Palette.size()) % 3];
+QColor keptColour(std::size_t rank, std::size_t count) {
+    const double t = count > 1 ? static_cast<double>(rank) / static_cast<double>(count - 1) : 0.5;
+    const double at = t * (Sequence.size() - 1);
+    const std::size_t i = std::min(static_cast<std::size_t>(at), Sequence.size() - 2);
+    const double f = at - static_cast<double>(i);
+    const QColor& a = Sequence[i];
+    const QColor& b = Sequence[i + 1];
+    const auto mix = [f](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * f)); };
+    return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
 }
 
 KeptCurves::KeptCurves(QCustomPlot* plot) : QObject(plot), plot_(plot) {}
@@ -46,19 +53,29 @@ void KeptCurves::set(std::span<const FamilyCurve> runs) {
     // Under everything else the plot draws, overlays included.
     if (!plot_->layer(KeptLayer))
         plot_->addLayer(KeptLayer, plot_->layer(QStringLiteral("grid")), QCustomPlot::limAbove);
+    // Coloured in the order of their constants, whatever the order given.
+    std::vector<std::size_t> order(runs.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&runs](std::size_t a, std::size_t b) {
+        return FamilyConstant(*runs[a].first) < FamilyConstant(*runs[b].first);
+    });
+    std::vector<std::size_t> rank(runs.size());
+    for (std::size_t r = 0; r < order.size(); ++r)
+        rank[order[r]] = r;
     for (const auto& [inputs, state] : runs) {
         const std::size_t i = curves_.size();
         const auto [x, y] = runArrays(inputs->TypeSelect, *state);
         auto* curve = new FastCurve(plot_->xAxis, plot_->yAxis);
         curve->setLayer(KeptLayer);
-        QPen pen(keptColour(i));
+        QPen pen(keptColour(rank[i], runs.size()));
         pen.setWidthF(pointsToPixels(KeptWidthPt));
-        pen.setStyle(keptDashes(i));
         curve->setPen(pen);
         curve->setLineStyle(QCPCurve::lsLine);
         curve->setScatterStyle(QCPScatterStyle::ssNone);
         curve->setSelectable(QCP::stNone);
         setSeriesData(curve, *x, *y);
+        drawFlatSegment(curve, *inputs, *state);
         DataExtent ex, ey;
         ex.add(*x);
         ey.add(*y);

@@ -2,10 +2,10 @@
 #pragma once
 
 // Curves of other runs of the same data type, kept beside the run for
-// comparison: drawn under its series, each in a colour of a palette that
-// colour-blind readers tell apart (after seven, the colours come round
-// again dashed, then dotted), without markers, and named after the run's
-// substance and constant. This layer only draws; the figure that holds it
+// comparison: drawn under its series, in the order of their constants along
+// one sequential palette that colour-blind readers read in order and that
+// shares no hue with the overlays, without markers, and named after the
+// run's substance and constant. This layer only draws; the figure that holds it
 // gives the legend, the view and the readout their parts.
 
 #include <QColor>
@@ -34,7 +34,7 @@ public:
         DataExtent x, y;      // of its points, in the model's units
     };
 
-    // Replaces the curves by those of `runs`, in palette order: the curve of
+    // Replaces the curves by those of `runs`: the curve of
     // each run's data type (the isochore alone for T-P).
     void set(std::span<const FamilyCurve> runs);
     const std::vector<Curve>& curves() const { return curves_; }
@@ -44,6 +44,6 @@ private:
     std::vector<Curve> curves_;
 };
 
-// The line of the i-th kept curve: its colour and its dash pattern.
-QColor keptColour(std::size_t i);
-Qt::PenStyle keptDashes(std::size_t i);
+// The colour of the kept curve of rank `rank` (0 for the smallest constant)
+// among `count`.
+QColor keptColour(std::size_t rank, std::size_t count);

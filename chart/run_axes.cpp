@@ -17,15 +17,20 @@ AxisScale reducedScale(const RunInputs& inputs) {
     Substance s{inputs.Mname, inputs.Tc, inputs.Pc, inputs.w};
     RunState scratch(0);
     SetupSubstance(s, scratch);
-    // The model's own critical volume: s.Vc, the root at (Tc, Pc), where the
-    // rounded constants leave the cubic a single root, lies 4.5 % above it
-    // for every substance and would put the critical point at V/Vc = 0.957.
-    const double Vc = std::isfinite(s.Vcrit) ? s.Vcrit : s.Vc;  // L/mol
+    // The model's own critical point, not the substance's Tc and Pc: the
+    // rounded constants put the model's a little off them (P/Pc = 0.99992
+    // there), and its Vc, the root at (Tc, Pc), 4.5 % above Vcrit. Where the
+    // model has none, the substance's constants.
+    const bool own = std::isfinite(s.Tcrit) && std::isfinite(s.Pcrit) && std::isfinite(s.Vcrit) && s.Tcrit > 0 &&
+                     s.Pcrit > 0 && s.Vcrit > 0;
+    const double Vc = own ? s.Vcrit : s.Vc;  // L/mol
+    const double Tc = own ? s.Tcrit : s.Tc;  // K
+    const double Pc = own ? s.Pcrit : s.Pc;  // atm
     if (inputs.TypeSelect == VT)
-        return {Vc, s.Tc};
+        return {Vc, Tc};
     if (inputs.TypeSelect == TP)
-        return {s.Tc, s.Pc};
-    return {Vc, s.Pc};
+        return {Tc, Pc};
+    return {Vc, Pc};
 }
 
 DataExtent dividedExtent(const DataExtent& e, double by) {

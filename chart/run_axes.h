@@ -15,9 +15,9 @@
 std::pair<const std::vector<double>*, const std::vector<double>*> runArrays(int typeSelect, const RunState& state);
 
 // What the x and y values of a run are divided by in reduced coordinates:
-// Tc (K) for a temperature, Pc (atm) for a pressure, and for a volume the
-// model's own critical volume Vcrit (L/mol) from its set-up, or its Vc where
-// the model has no critical point.
+// the model's own critical point from its set-up, Tcrit (K), Pcrit (atm) and
+// Vcrit (L/mol), so that it lies at (1, 1, 1); the substance's Tc, Pc and
+// the model's Vc where the model has no critical point.
 struct AxisScale {
     double x = 1;
     double y = 1;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 #include <qcustomplot.h>
@@ -109,11 +111,57 @@ TEST(KeptCurves, StandBesideOverlaysInTheLegend) {
     EXPECT_EQ(fig.legend().names().size(), 3);
 }
 
-TEST(KeptCurves, PaletteTellsTwentyCurvesApart) {
-    std::set<std::pair<QRgb, int>> looks;
+// A family's members darken in the order of their constants, whatever the
+// order they are given in, in hues no overlay draws with.
+TEST(KeptCurves, ColouredInTheOrderOfTheirConstantsApartFromTheOverlays) {
+    RunInputs in = lectureInputs(VP);
+    std::vector<RunInputs> members;
+    for (double t : {190.0, 150.0, 170.0, 160.0, 180.0}) {
+        in.Tin = t;
+        members.push_back(in);
+    }
+    std::vector<RunState> states;
+    for (const RunInputs& m : members)
+        states.push_back(lectureRun(m));
+    std::vector<FamilyCurve> kept;
+    for (std::size_t i = 0; i < members.size(); ++i)
+        kept.push_back({&members[i], &states[i]});
+    const RunInputs run = lectureInputs(VP);
+    const RunState runState = lectureRun(run);
+    ChartFigure fig(run, runState);
+    fig.setKeptCurves(kept);
+    auto* overlays = new ChartOverlays(fig, run, runState);
+    for (QAction* a : overlays->switches())
+        a->setChecked(true);
+    std::map<double, QColor> byConstant;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        byConstant[members[i].Tin] = fig.kept().curves()[i].curve->pen().color();
+    double lightness = 256;
+    for (const auto& [t, c] : byConstant) {
+        EXPECT_LT(c.lightnessF() * 255, lightness) << t;
+        lightness = c.lightnessF() * 255;
+    }
+    // No overlay's colour within 25 degrees of hue of a member's.
+    const auto hueGap = [](const QColor& a, const QColor& b) {
+        const int d = std::abs(a.hslHue() - b.hslHue()) % 360;
+        return std::min(d, 360 - d);
+    };
+    for (int i = 0; i < fig.plot()->plottableCount(); ++i) {
+        auto* c = qobject_cast<QCPCurve*>(fig.plot()->plottable(i));
+        if (!c || c->layer()->name() == "kept")
+            continue;
+        for (const QColor& overlay : {c->pen().color(), c->brush().color(), c->scatterStyle().brush().color()}) {
+            if (overlay.alpha() == 0 || overlay.hslSaturation() < 40)
+                continue;  // no hue: black, greys, nothing drawn
+            for (const auto& [t, member] : byConstant)
+                EXPECT_GT(hueGap(overlay, member), 25) << c->name().toStdString() << " " << t;
+        }
+    }
+    // Many members stay apart.
+    std::set<QRgb> colours;
     for (std::size_t i = 0; i < 21; ++i)
-        looks.insert({keptColour(i).rgb(), static_cast<int>(keptDashes(i))});
-    EXPECT_EQ(looks.size(), 21u);
+        colours.insert(keptColour(i, 21).rgb());
+    EXPECT_EQ(colours.size(), 21u);
 }
 
 }  // namespace

@@ -48,10 +48,13 @@ TEST(LogAxes, DecadesOnTheAxisHoverZoomAndFilesFollowAndOffIsAsBefore) {
     EXPECT_EQ(plot->xAxis2->scaleType(), QCPAxis::stLogarithmic);
     EXPECT_TRUE(plot->xAxis->subTicks());
     plot->replot();
+    // Labelled at 1, 2 and 5 of a decade, at least three of them.
     const QVector<double> ticks = plot->xAxis->tickVector();
-    ASSERT_GE(ticks.size(), 2);
-    for (double t : ticks)
-        EXPECT_TRUE(isDecade(t)) << t;
+    ASSERT_GE(ticks.size(), 3);
+    for (double t : ticks) {
+        const double mantissa = t / std::pow(10.0, std::floor(std::log10(t) + 1e-9));
+        EXPECT_TRUE(isDecade(t) || std::fabs(mantissa - 2) < 1e-9 || std::fabs(mantissa - 5) < 1e-9) << t;
+    }
     // Liquid and gas both in view, the liquid branch no longer squeezed.
     const QCPRange x = plot->xAxis->range();
     EXPECT_LT(x.lower, state.Volume.front());

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Where the chart's boxes go: the legend, the notes, the hover readout and
+// any box a layer adds. Each takes, among candidate places in the frame, the
+// one with the least ink under it: never over a box placed before it while
+// a place clear of boxes exists, and never over the run's own curve while a
+// place clear of it exists. Boxes that join are placed in the order of their
+// rank after every layout of the plot; the readout asks for its place as the
+// mouse moves and stays off the boxes already placed.
+
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QVector>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+class QCPAbstractPlottable;
+class QCustomPlot;
+
+// Ink over the frame, on a grid of small cells: each cell keeps the heaviest
+// weight of what passes through it, and a rectangle's ink is the sum over
+// the cells it touches.
+class InkMap {
+public:
+    InkMap() = default;
+    InkMap(const QRectF& frame, double cell);  // px
+    void addPolyline(const QVector<QPointF>& points, long weight);
+    void addDisc(QPointF centre, double radius, long weight);
+    // After the last addition, before inkIn.
+    void finish();
+    long inkIn(const QRectF& r) const;
+
+private:
+    void mark(QPointF p, long weight);
+    QRectF frame_;
+    double cell_ = 1;
+    int cols_ = 0, rows_ = 0;
+    std::vector<long> cells_;  // [row * cols_ + col]
+    std::vector<long> sums_;   // summed-area table, (rows_ + 1) x (cols_ + 1)
+};
+
+class ChartBoxes : public QObject {
+    Q_OBJECT
+public:
+    // The plot's one placer, made on first use; the plot owns it.
+    static ChartBoxes* of(QCustomPlot* plot);
+
+    // Weights of ink: a box over one cell of the run's curve costs more than
+    // over the whole of every other curve.
+    static constexpr long RunInk = 1'000'000;
+    static constexpr long MarkerInk = 1'000;  // a curve of point markers alone
+    static constexpr long OtherInk = 1;
+
+    struct Box {
+        // The box's size, widget px; nothing while it is hidden.
+        std::function<std::optional<QSizeF>()> size;
+        // Moves the box to the rectangle chosen, widget px.
+        std::function<void(const QRectF&)> put;
+        // Its own first choices, in order, before the general candidates.
+        std::function<std::vector<QRectF>(const QRectF& frame, QSizeF size)> preferred;
+    };
+    // A box placed at every layout, after those of lower rank; the id takes it out.
+    int add(int rank, Box box);
+    void remove(int id);
+
+    // Curves drawn as the run's own (their ink weighs RunInk).
+    void setRunCurves(const std::vector<QCPAbstractPlottable*>& curves);
+
+    // A place for a box of `size` now, for the current view: clear of the
+    // placed boxes and of `keepClear` where it can be. `preferred` are tried
+    // first and win ties.
+    QRectF placeNow(QSizeF size, const std::vector<QRectF>& preferred, const QRectF& keepClear = QRectF());
+
+    // Where the boxes were placed at the last layout, by id.
+    std::map<int, QRectF> placed() const { return placed_; }
+
+    // The ink under `r` in the current view, widget px.
+    long inkIn(const QRectF& r);
+
+    // Places every box that shows; every layout of the plot does.
+    void place();
+
+    // Every place the frame offers a box of `size`, edges first.
+    static std::vector<QRectF> candidates(const QRectF& frame, QSizeF size);
+
+signals:
+    // After every layout's placing, before the plot draws.
+    void placedAll();
+
+private:
+    explicit ChartBoxes(QCustomPlot* plot);
+    const InkMap& ink();
+    QRectF choose(QSizeF size, std::vector<QRectF> options, const std::vector<QRectF>& avoid, const QRectF& keepClear);
+
+    QCustomPlot* plot_;
+    struct Entry {
+        int rank;
+        Box box;
+    };
+    std::map<int, Entry> boxes_;
+    int nextId_ = 0;
+    std::map<int, QRectF> placed_;
+    std::vector<QPointer<QCPAbstractPlottable>> runCurves_;
+    InkMap ink_;
+    QString inkKey_;  // the view the ink map was drawn for
+};
