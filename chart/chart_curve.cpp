@@ -241,6 +241,40 @@ namespace {
 
 constexpr int DecimateAbove = 4000;  // points: fewer are drawn as they are
 
+// An axis's coordToPixel as one multiply-add, on the value or its
+// logarithm; a value a logarithmic axis cannot show goes to the axis itself.
+class AxisMap {
+public:
+    explicit AxisMap(const QCPAxis* axis) : axis_(axis) {
+        const QCPRange r = axis->range();
+        log_ = axis->scaleType() == QCPAxis::stLogarithmic;
+        const double lo = log_ ? std::log(r.lower) : r.lower, hi = log_ ? std::log(r.upper) : r.upper;
+        const QRect rect = axis->axisRect()->rect();
+        const bool horizontal = axis->orientation() == Qt::Horizontal;
+        const double length = horizontal ? rect.width() : rect.height();  // px
+        double a = length / (hi - lo);
+        double start = horizontal ? rect.left() : rect.bottom();  // px at lo
+        if (!horizontal)
+            a = -a;
+        if (axis->rangeReversed()) {
+            start = horizontal ? rect.right() : rect.top();
+            a = -a;
+        }
+        a_ = a;
+        b_ = start - lo * a;
+    }
+    double operator()(double v) const {
+        if (!log_)
+            return a_ * v + b_;
+        return v > 0 ? a_ * std::log(v) + b_ : axis_->coordToPixel(v);
+    }
+
+private:
+    const QCPAxis* axis_;
+    bool log_ = false;
+    double a_ = 1, b_ = 0;
+};
+
 }  // namespace
 
 QVector<QPointF> decimatedLine(const QCPCurve* curve, const QRectF& frame, const QTransform& toDevice,
@@ -272,19 +306,22 @@ QVector<QPointF> decimatedLine(const QCPCurve* curve, const QRectF& frame, const
         open = false;
     };
     std::optional<std::uint64_t> lastMarker;
-    const QCPAxis* xAxis = curve->keyAxis();
-    const QCPAxis* yAxis = curve->valueAxis();
+    const AxisMap xMap(curve->keyAxis()), yMap(curve->valueAxis());
+    const bool scaleOnly = toDevice.type() <= QTransform::TxScale;
+    const double sx = toDevice.m11(), dx = toDevice.dx(), sy = toDevice.m22(), dy = toDevice.dy();
+    const auto device = [&](QPointF p) { return scaleOnly ? QPointF(sx * p.x() + dx, sy * p.y() + dy) : toDevice.map(p); };
     qsizetype i = 0;
     for (const QCPCurveData& d : *curve->data()) {
-        const QPointF p(xAxis->coordToPixel(d.key), yAxis->coordToPixel(d.value));
+        const QPointF p(xMap(d.key), yMap(d.value));
         const qsizetype at = i++;
         if (!std::isfinite(p.x()) || !std::isfinite(p.y())) {
             flush();
             line.append(QPointF(qQNaN(), qQNaN()));
             continue;
         }
-        const QPointF device = toDevice.map(p);
-        const std::int64_t c = p.x() < left ? LeftOf : p.x() > right ? RightOf : static_cast<std::int64_t>(std::floor(device.x()));
+        const std::int64_t c = p.x() < left    ? LeftOf
+                               : p.x() > right ? RightOf
+                                               : static_cast<std::int64_t>(std::floor(scaleOnly ? sx * p.x() + dx : toDevice.map(p).x()));
         if (!open || c != column) {
             flush();
             open = true;
@@ -297,9 +334,11 @@ QVector<QPointF> decimatedLine(const QCPCurve* curve, const QRectF& frame, const
             if (p.y() > high.p.y())
                 high = last;
         }
-        if (markers && near.contains(p) && !isAddedPoint(d.t)) {
-            const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::floor(device.x()))) << 32) |
-                                      static_cast<std::uint32_t>(std::floor(device.y()));
+        if (markers && p.x() >= near.left() && p.x() <= near.right() && p.y() >= near.top() && p.y() <= near.bottom() &&
+            !isAddedPoint(d.t)) {
+            const QPointF dp = device(p);
+            const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::floor(dp.x()))) << 32) |
+                                      static_cast<std::uint32_t>(std::floor(dp.y()));
             if (key != lastMarker) {
                 markers->append(p);
                 lastMarker = key;
@@ -308,6 +347,14 @@ QVector<QPointF> decimatedLine(const QCPCurve* curve, const QRectF& frame, const
     }
     flush();
     return line;
+}
+
+double FastCurve::selectTest(const QPointF& pos, bool onlySelectable, QVariant* details) const {
+    // Nothing selects a series, and measuring the mouse's distance to a
+    // million points on every wheel notch costs more than the repaint.
+    if (selectable() == QCP::stNone)
+        return -1;
+    return QCPCurve::selectTest(pos, onlySelectable, details);
 }
 
 void FastCurve::drawDecimated(QCPPainter* painter) {

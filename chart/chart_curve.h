@@ -27,6 +27,8 @@ public:
     // pixels come out as with every point; files always get every point.
     void setDecimated(bool on) { decimated_ = on; }
 
+    double selectTest(const QPointF& pos, bool onlySelectable, QVariant* details = nullptr) const override;
+
 protected:
     void draw(QCPPainter* painter) override;
     void drawCurveLine(QCPPainter* painter, const QVector<QPointF>& lines) const override;

@@ -37,8 +37,6 @@ QVector<QCPCurveData> drawnRunPoints(const RunInputs& inputs, const RunState& st
     return out;
 }
 
-bool isAddedPoint(double key) { return key != std::floor(key); }
-
 bool drawFlatSegment(FastCurve* curve, const RunInputs& inputs, const RunState& state) {
     const QVector<QCPCurveData> points = drawnRunPoints(inputs, state);
     if (points.size() == curve->dataCount())

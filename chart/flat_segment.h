@@ -23,4 +23,4 @@ class FastCurve;
 bool drawFlatSegment(FastCurve* curve, const RunInputs& inputs, const RunState& state);
 
 // True for a point added by drawnRunPoints (its key is not an index).
-bool isAddedPoint(double key);
+inline bool isAddedPoint(double key) { return key != static_cast<double>(static_cast<long long>(key)); }
