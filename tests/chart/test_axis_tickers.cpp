@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAction>
 #include <QStringList>
 #include <cmath>
 #include <gtest/gtest.h>
 
 #include "axis_tickers.h"
+#include "chart_figure.h"
+#include "chart_overlays.h"
+#include "lecture_runs.h"
 
 namespace {
 
@@ -57,4 +61,23 @@ TEST(TickText, TrueMinusAndRaisedExponents) {
         {"-5", "−5"}, {"12.5", "12.5"}, {"1e-06", "10⁻⁶"}, {"-2.5e+07", "−2.5·10⁷"}, {"-1e+10", "−10¹⁰"}, {"0", "0"}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(tickText(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
+// The model's loop goes below zero pressure: its labels carry true minus
+// signs, on the linear axis and after the switch to a logarithmic one and back.
+TEST(TickText, NegativeLabelsOnTheChartUseTheMinusSign) {
+    const RunInputs in = lectureInputs(VP);
+    const RunState state = lectureRun(in);
+    ChartFigure fig(in, state);
+    auto* overlays = new ChartOverlays(fig, in, state);
+    overlays->action("Model isotherm")->setChecked(true);
+    for (bool log : {false, true, false}) {
+        fig.setLogVolume(log);
+        fig.plot()->replot();
+        const QVector<QString> labels = fig.plot()->yAxis->tickVectorLabels();
+        ASSERT_FALSE(labels.isEmpty());
+        EXPECT_TRUE(labels.front().startsWith(QChar(0x2212))) << labels.front().toStdString();
+        for (const QString& l : labels)
+            EXPECT_FALSE(l.contains('-')) << l.toStdString();
+    }
 }
