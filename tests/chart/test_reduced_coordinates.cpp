@@ -67,6 +67,23 @@ TEST(ReducedCoordinates, TheModelsCriticalPointIsOneOneOne) {
     }
 }
 
+// Against the model's own critical point, not the substance's rounded Tc
+// and Pc (P/Pc was 0.99992 there): (1, 1) to the last bits.
+TEST(ReducedCoordinates, TheCriticalPointIsExactlyOne) {
+    for (int type : {VP, VT, TP}) {
+        SCOPED_TRACE(dataTypeLabel(type));
+        const RunInputs in = lectureInputs(type);
+        const RunState state = lectureRun(in);
+        ChartFigure fig(in, state);
+        auto* overlays = new ChartOverlays(fig, in, state);
+        overlays->action("Critical point")->setChecked(true);
+        ASSERT_TRUE(fig.setReduced(true));
+        const QCPCurveData c = *overlays->curves("Critical point").front()->data()->begin();
+        EXPECT_NEAR(c.key, 1, 1e-12);
+        EXPECT_NEAR(c.value, 1, 1e-12);
+    }
+}
+
 // Peng and Robinson's model obeys corresponding states for one acentric
 // factor: at one reduced temperature and reduced pressures two such
 // substances draw one curve, and a third with another factor does not.
