@@ -160,3 +160,25 @@ TEST(ChartBoxes, NoBoxCoversAnotherTheRunOrThePointItReads) {
         EXPECT_GT(read, 10);
     }
 }
+
+// Over the run the readout names it as the legend does, and at the run's
+// saturated gas, where the dome ends on it, it reads the run's own point.
+TEST(ChartReadout, NamesTheRunAsTheLegendAndPrefersItsPoints) {
+    for (int type : {VP, TP}) {
+        SCOPED_TRACE(dataTypeLabel(type));
+        const RunInputs in = lectureInputs(type);
+        const RunState state = lectureRun(in);
+        ChartFigure fig(in, state);
+        auto* overlays = new ChartOverlays(fig, in, state);
+        overlays->updateAvailability();
+        for (QAction* a : overlays->switches())
+            if (a->isEnabled())
+                a->setChecked(true);
+        QCustomPlot* plot = fig.plot();
+        const double x = type == VP ? state.Vgas : state.Temperature[30];
+        const double y = type == VP ? state.Peq : state.Pressure[30];
+        hover(plot, QPointF(plot->xAxis->coordToPixel(x), plot->yAxis->coordToPixel(y)));
+        const QString legendName = fig.legend().names().front();
+        EXPECT_TRUE(fig.readout().text().startsWith(legendName + ":")) << fig.readout().text().toStdString();
+    }
+}
