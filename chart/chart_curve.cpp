@@ -306,6 +306,7 @@ QVector<QPointF> decimatedLine(const QCPCurve* curve, const QRectF& frame, const
         open = false;
     };
     std::optional<std::uint64_t> lastMarker;
+    QPointF markerPixel;  // device pixel of the last marker, its top left
     const AxisMap xMap(curve->keyAxis()), yMap(curve->valueAxis());
     const bool scaleOnly = toDevice.type() <= QTransform::TxScale;
     const double sx = toDevice.m11(), dx = toDevice.dx(), sy = toDevice.m22(), dy = toDevice.dy();
@@ -319,9 +320,18 @@ QVector<QPointF> decimatedLine(const QCPCurve* curve, const QRectF& frame, const
             line.append(QPointF(qQNaN(), qQNaN()));
             continue;
         }
-        const std::int64_t c = p.x() < left    ? LeftOf
-                               : p.x() > right ? RightOf
-                                               : static_cast<std::int64_t>(std::floor(scaleOnly ? sx * p.x() + dx : toDevice.map(p).x()));
+        // The column's floor only where the point leaves the last one.
+        std::int64_t c;
+        if (p.x() < left) {
+            c = LeftOf;
+        } else if (p.x() > right) {
+            c = RightOf;
+        } else {
+            const double deviceX = scaleOnly ? sx * p.x() + dx : toDevice.map(p).x();
+            c = open && column != LeftOf && column != RightOf && deviceX >= double(column) && deviceX < double(column) + 1
+                    ? column
+                    : static_cast<std::int64_t>(std::floor(deviceX));
+        }
         if (!open || c != column) {
             flush();
             open = true;
@@ -337,11 +347,17 @@ QVector<QPointF> decimatedLine(const QCPCurve* curve, const QRectF& frame, const
         if (markers && p.x() >= near.left() && p.x() <= near.right() && p.y() >= near.top() && p.y() <= near.bottom() &&
             !isAddedPoint(d.t)) {
             const QPointF dp = device(p);
-            const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::floor(dp.x()))) << 32) |
-                                      static_cast<std::uint32_t>(std::floor(dp.y()));
-            if (key != lastMarker) {
-                markers->append(p);
-                lastMarker = key;
+            // Still in the last marker's pixel: nothing to add, no floors taken.
+            if (!(lastMarker && dp.x() >= markerPixel.x() && dp.x() < markerPixel.x() + 1 && dp.y() >= markerPixel.y() &&
+                  dp.y() < markerPixel.y() + 1)) {
+                const QPointF cell(std::floor(dp.x()), std::floor(dp.y()));
+                const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell.x())) << 32) |
+                                          static_cast<std::uint32_t>(cell.y());
+                if (key != lastMarker) {
+                    markers->append(p);
+                    lastMarker = key;
+                    markerPixel = cell;
+                }
             }
         }
     }
