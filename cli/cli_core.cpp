@@ -648,6 +648,7 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         if (figure) {
             const FigureCheck check = checkFigureOptions(*figure, request.inputs.TypeSelect);
             if (check.problem) throw UsageError{*check.problem};
+            if (const auto clash = figureOutputClash(*figure, request.output)) throw UsageError{*clash};
             draw = check.draw;
         }
         if (overlays > 1) throw UsageError{"option " + std::string(overlaysSwitch) + " given twice"};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "value_list.h"
 
+#include <cmath>
 #include <cstddef>
 #include <utility>
 
@@ -43,8 +44,12 @@ ValueList readValueList(std::string_view text) {
         if (!from || !to || !count) return refused("is not a range from:to:count");
         if (*count < 2) return refused("is a range of fewer than 2 values");
         if (static_cast<std::size_t>(*count) > MaxFamilyValues) return refused(tooMany());
-        ValueList list;
         const double step = (*to - *from) / static_cast<double>(*count - 1);
+        // An infinite end or step would make values nobody typed (inf * 0 is nan).
+        if (!std::isfinite(*from) || !std::isfinite(*to) || !std::isfinite(step)) {
+            return refused("is a range whose ends or step are not finite");
+        }
+        ValueList list;
         for (WholeNumber k = 0; k + 1 < *count; ++k) list.values.push_back(*from + step * static_cast<double>(k));
         // The last value is the end typed, not one rounded on the way.
         list.values.push_back(*to);

@@ -36,6 +36,9 @@ TEST(ReadValueList, EntriesAndWhatEachGives) {
         {"150:200:-3", {}},
         {"150:200:2.5", {}},
         {"150:200:1000000", {}},       // a huge count
+        {"150:inf:3", {}},             // values nobody typed: nan, inf
+        {"-inf:150:3", {}},
+        {"1e308:-1e308:3", {}},        // a finite span whose step overflows
         {"abc", {}},
         {"", {}},
         {"150 170", {}},
