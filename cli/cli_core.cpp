@@ -551,6 +551,8 @@ static int runFamily(const Request& request, const std::optional<FigureOptions>&
         err << program << ": the family was not run: " << escapedText(family.problem) << '\n' << std::flush;
         return ExitRunFailed;
     }
+    // Said before the runs, so that a decimal comma read as a list shows.
+    if (showProgress) err << program << ": " << familySummary(request.family, request.inputs.TypeSelect) << '\n' << std::flush;
     std::vector<DiagramRun> runs;
     runs.reserve(family.members.size());
     bool failed = false;

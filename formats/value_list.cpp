@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "number_reader.h"
+#include "number_text.h"
+#include "run_records.h"
 
 namespace {
 
@@ -66,4 +68,24 @@ ValueList readValueList(std::string_view text) {
         list.values.push_back(*value);
     }
     return list;
+}
+
+std::string familySummary(const std::vector<double>& values, int typeSelect) {
+    if (values.size() < 2) return {};
+    const std::string_view unit = typeSelect == VT ? "atm" : typeSelect == TP ? "L/mol" : "K";
+    constexpr std::size_t Shown = 4;  // values shown in full before eliding
+    const auto one = [unit](double v) {
+        std::string text = entryText(v);
+        if (text.ends_with(".0")) text.resize(text.size() - 2);  // 150 K, as typed
+        return text + " " + std::string(unit);
+    };
+    std::string out = std::to_string(values.size()) + " runs: ";
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (values.size() > Shown && k == Shown - 1) {
+            out += ", \u2026, " + one(values.back());
+            break;
+        }
+        out += (k ? ", " : "") + one(values[k]);
+    }
+    return out;
 }

@@ -828,6 +828,8 @@ TEST(CliFamily, RefusedListsAndValuesRunNothing) {
         {{"--type", "V-P", "--tin", "150:200:6", "--pinit", "5", "--pfin", "60", "--div", "1000000"}, ExitRunFailed,
          "barovane-cli: the family was not run: 6 runs of div = 1000000 hold 6000006 points: a family holds at most "
          "5000000"},
+        {{"--type", "V-P", "--tin", "150:inf:3", "--pinit", "5", "--pfin", "60", "--div", "10"}, ExitUsage,
+         "barovane-cli: --tin: \"150:inf:3\" is a range whose ends or step are not finite"},
         // Only the data type's constant takes a list.
         {{"--type", "V-P", "--tin", "150", "--pinit", "5,6", "--pfin", "60", "--div", "10"}, ExitUsage,
          "barovane-cli: --pinit: cannot read \"5,6\" as a number"},
@@ -839,6 +841,18 @@ TEST(CliFamily, RefusedListsAndValuesRunNothing) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.line);
     }
+}
+
+// On a terminal the runs of a list are said before they run: a decimal
+// comma read as a list shows; a script's standard error stays as it was.
+TEST(CliFamily, TerminalIsToldTheRunsFirst) {
+    const std::vector<std::string> args = methane + std::vector<std::string>{
+        "--type", "V-P", "--tin", "150,5", "--pinit", "5", "--pfin", "60", "--div", "10", "--output", "/dev/null"};
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out, err;
+    runCli(views, out, err, true);
+    EXPECT_EQ(err.str().substr(0, err.str().find('\n')), "barovane-cli: 2 runs: 150 K, 5 K");
+    EXPECT_EQ(runWith(args).err.find("runs:"), std::string::npos);
 }
 
 }  // namespace
