@@ -97,6 +97,47 @@ TEST_F(ResultsWindowTest, VpBelowTcIsLaidOutAsTabled) {
     EXPECT_FALSE(has("Error_label"));
 }
 
+// A number wider than its label is rounded to the digits that fit, never
+// cut, with the full text as a tooltip; one that fits has none.
+TEST_F(ResultsWindowTest, NumbersTooWideAreRoundedNotCut) {
+    RunInputs in = methane(VP);
+    in.Tc = 190.56;    // K
+    in.Pc = 45.3886;   // atm
+    in.w = 0.223621;
+    RunState st(10);
+    st.T = 150;         // K
+    st.Peq = 1.5;       // atm
+    st.Vliq = 0.04149;  // L/mol
+    st.Vgas = 1.19e103; // L/mol: once shown as the 8 digits "12576053" of a 107-digit number
+    open(in, st);
+    const struct {
+        const char* name;
+        const char* shown;
+        const char* tip;
+    } cases[] = {
+        {"Tc_value", "190.6", "190.56"},
+        {"Pc_value", "45.39", "45.3886"},
+        {"w_value", "0.2236", "0.223621"},
+        {"Tin_value", "150.0", ""},
+        {"Vl_value", "0.041", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* label = window->findChild<QLabel*>(QString::fromLatin1(c.name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(label->toolTip(), QString::fromLatin1(c.tip));
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    }
+    const auto* vg = window->findChild<QLabel*>(QStringLiteral("Vg_value"));
+    EXPECT_EQ(vg->text(), QStringLiteral("1.2e+103"));
+    EXPECT_LE(vg->fontMetrics().horizontalAdvance(vg->text()), vg->contentsRect().width());
+    EXPECT_TRUE(vg->toolTip().startsWith(QStringLiteral("119000000"))) << vg->toolTip().toStdString();
+    // The label keeps its place and width.
+    EXPECT_EQ(vg->pos(), QPoint(290, 660));
+    EXPECT_EQ(vg->width(), vg->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8);
+}
+
 TEST_F(ResultsWindowTest, EquilibriumValuesGiveWayToDashesAtTheCriticalPoint) {
     struct Case {
         int type;
