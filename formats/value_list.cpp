@@ -70,22 +70,31 @@ ValueList readValueList(std::string_view text) {
     return list;
 }
 
+namespace {
+
+// "150 K": the value as typed, in the unit of the constant of `typeSelect`.
+std::string withUnit(double v, int typeSelect) {
+    std::string text = entryText(v);
+    if (text.ends_with(".0")) text.resize(text.size() - 2);
+    return text + (typeSelect == VT ? " atm" : typeSelect == TP ? " L/mol" : " K");
+}
+
+}  // namespace
+
 std::string familySummary(const std::vector<double>& values, int typeSelect) {
     if (values.size() < 2) return {};
-    const std::string_view unit = typeSelect == VT ? "atm" : typeSelect == TP ? "L/mol" : "K";
     constexpr std::size_t Shown = 4;  // values shown in full before eliding
-    const auto one = [unit](double v) {
-        std::string text = entryText(v);
-        if (text.ends_with(".0")) text.resize(text.size() - 2);  // 150 K, as typed
-        return text + " " + std::string(unit);
-    };
     std::string out = std::to_string(values.size()) + " runs: ";
     for (std::size_t k = 0; k < values.size(); ++k) {
         if (values.size() > Shown && k == Shown - 1) {
-            out += ", \u2026, " + one(values.back());
+            out += ", \u2026, " + withUnit(values.back(), typeSelect);
             break;
         }
-        out += (k ? ", " : "") + one(values[k]);
+        out += (k ? ", " : "") + withUnit(values[k], typeSelect);
     }
     return out;
+}
+
+std::string familyMemberName(int typeSelect, double value) {
+    return std::string(typeSelect == VT ? "Pin" : typeSelect == TP ? "Vin" : "Tin") + " = " + withUnit(value, typeSelect);
 }

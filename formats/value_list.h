@@ -30,3 +30,6 @@ ValueList readValueList(std::string_view text);
 // A long list shows its first three values and its last. Empty for fewer
 // than two values.
 std::string familySummary(const std::vector<double>& values, int typeSelect);
+
+// One member of a family by its constant: "Tin = 150 K".
+std::string familyMemberName(int typeSelect, double value);

@@ -14,6 +14,7 @@
 #include "chart_overlays.h"
 #include "file_actions.h"
 #include "fitted_number.h"
+#include "kept_cap.h"
 #include "number_text.h"
 #include "run_label.h"
 #include "window_style.h"
@@ -182,6 +183,12 @@ void ResultsWindow::addComparison() {
 }
 
 void ResultsWindow::keep() {
+    KeptRuns adding = family_;
+    adding.push_back(run_);
+    if (const auto problem = keptCapProblem(*kept_, adding)) {
+        showKeepRefused(this, *problem);
+        return;
+    }
     for (const KeptRun& k : family_)
         kept_->push_back(k);
     kept_->push_back(run_);

@@ -83,4 +83,6 @@ TEST(FamilySummary, ShowsEachRunOrTheEndsOfALongList) {
     EXPECT_EQ(familySummary(readValueList("10:40:4").values, VT), "4 runs: 10 atm, 20 atm, 30 atm, 40 atm");
     EXPECT_EQ(familySummary(readValueList("100:200:11").values, VP), "11 runs: 100 K, 110 K, 120 K, \u2026, 200 K");
     EXPECT_EQ(familySummary(readValueList("150").values, VP), "");
+    EXPECT_EQ(familyMemberName(VP, 1e300), "Tin = 1e+300 K");
+    EXPECT_EQ(familyMemberName(VT, 10.5), "Pin = 10.5 atm");
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
+#include "chart_figure.h"
 #include "peng_robinson.h"
 #include "results_window.h"
 #include "run_driver.h"
@@ -136,6 +139,46 @@ TEST_F(ResultsWindowTest, NumbersTooWideAreRoundedNotCut) {
     // The label keeps its place and width.
     EXPECT_EQ(vg->pos(), QPoint(290, 660));
     EXPECT_EQ(vg->width(), vg->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8);
+}
+
+// Keeping counts the points already kept: past the cap a family may hold,
+// it is refused in the window and on stderr, and nothing more is kept.
+TEST_F(ResultsWindowTest, KeepingCountsThePointsAlreadyKept) {
+    const DiagramRun small = RunDiagram(methane(VP), std::cerr);
+    ASSERT_EQ(small.state.ErrorFlag, 0);
+    // A run's points are its div + 1: inputs that claim a large div stand
+    // for a large run without computing one.
+    const auto keptRun = [&](WholeNumber div) {
+        RunInputs in = methane(VP);
+        in.div = div;
+        return KeptRun{std::make_shared<const RunInputs>(in), std::make_shared<const RunState>(small.state)};
+    };
+    KeptRuns kept{keptRun(3000000)};
+    window = new ResultsWindow(keptRun(2000000), {}, &kept);
+    window->show();
+    QAction* keepAction = nullptr;
+    for (QAction* a : window->figure()->contextMenu()->actions())
+        if (a->text() == QLatin1String("Keep for comparison")) keepAction = a;
+    ASSERT_NE(keepAction, nullptr);
+    testing::internal::CaptureStderr();
+    keepAction->trigger();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Keep for comparison: kept curves would hold 5000002 points, more than the 5000000 a chart holds: "
+              "Forget kept curves first\n");
+    EXPECT_EQ(kept.size(), 1u);
+    const auto* note = window->findChild<QLabel*>(QStringLiteral("keep_refused"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->toolTip().startsWith(QStringLiteral("Keep for comparison: kept curves would hold 5000002")));
+    delete window;
+
+    // Within the cap it is kept as ever.
+    KeptRuns room{keptRun(2999998)};  // 5000000 points with the run
+    window = new ResultsWindow(keptRun(2000000), {}, &room);
+    for (QAction* a : window->figure()->contextMenu()->actions())
+        if (a->text() == QLatin1String("Keep for comparison")) a->trigger();
+    EXPECT_EQ(room.size(), 2u);
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("keep_refused")), nullptr);
 }
 
 TEST_F(ResultsWindowTest, EquilibriumValuesGiveWayToDashesAtTheCriticalPoint) {
