@@ -293,10 +293,10 @@ TEST(CliSubstance, ListsMatchingCompoundsAsTextOrJson) {
     std::getline(lines, header);
     std::getline(lines, first);
     EXPECT_TRUE(header.starts_with("name ")) << header;
-    // Columns: name, formula, CAS, Tc, Pc, w, correlation; best match first.
+    // Columns: name, molecular formula, structure, CAS, Tc, Pc, w, correlation; best match first.
     std::istringstream fields(first);
     std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
-    EXPECT_EQ(words, (std::vector<std::string>{"Methane", "CH4", "74-82-8", "190.56", "45.3886", "0.011", "yes"}));
+    EXPECT_EQ(words, (std::vector<std::string>{"Methane", "CH4", "CH4", "74-82-8", "190.56", "45.3886", "0.011", "yes"}));
 
     const CliResult json = runWith({"--list-substances", "carbon dioxide", "--format", "json"});
     EXPECT_EQ(json.status, ExitOk);
@@ -305,8 +305,11 @@ TEST(CliSubstance, ListsMatchingCompoundsAsTextOrJson) {
     ASSERT_EQ(list.kind, Json::Array);
     ASSERT_EQ(list.items.size(), 1u);
     const Json& co2 = list.items[0];
-    EXPECT_EQ(co2.keys, (std::vector<std::string>{"name", "formula", "cas", "Tc", "Pc", "w", "vapourPressure"}));
+    EXPECT_EQ(co2.keys,
+              (std::vector<std::string>{"name", "formula", "structure", "cas", "Tc", "Pc", "w", "vapourPressure"}));
     EXPECT_EQ(co2.at("name").text, "Carbon dioxide");
+    EXPECT_EQ(co2.at("formula").text, "CO2");  // as the window shows it
+    EXPECT_EQ(co2.at("structure").text, "OCO");
     EXPECT_EQ(co2.at("cas").text, "124-38-9");
     EXPECT_EQ(co2.at("Tc").text, "304.21");
     EXPECT_EQ(co2.at("Pc").text, "72.8645");
