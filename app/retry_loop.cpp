@@ -4,11 +4,16 @@
 #include <QEventLoop>
 #include <QObject>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "failed_runs_note.h"
 #include "huge_pages.h"
 #include "input_window.h"
 #include "results_window.h"
 #include "run_driver.h"
+#include "value_list.h"
 
 namespace {
 
@@ -24,6 +29,14 @@ void runUntilDestroyed(QWidget* window) {
 KeptRun computed(const RunInputs& inputs, std::ostream& diagnostics) {
     auto run = std::make_shared<const DiagramRun>(RunDiagram(inputs, diagnostics));
     return {std::make_shared<const RunInputs>(inputs), std::shared_ptr<const RunState>(run, &run->state)};
+}
+
+// A failed member by its constant, with the last line its run said.
+FailedRun failedRun(const RunInputs& member, std::string said) {
+    while (!said.empty() && said.back() == '\n') said.pop_back();
+    const std::size_t line = said.rfind('\n');
+    if (line != std::string::npos) said.erase(0, line + 1);
+    return {familyMemberName(member.TypeSelect, FamilyConstant(member)), said};
 }
 
 }  // namespace
@@ -47,19 +60,25 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
             // A family's members before the last, which RunInputs holds: the
             // curves beside it. One that fails has said why on `diagnostics`.
             KeptRuns members;
+            std::vector<FailedRun> failed;  // said in the window too
             if (family.typeSelect == inputs.TypeSelect) {
                 const Family f = FamilyOf(inputs, family.values);
                 for (std::size_t i = 0; i + 1 < f.members.size(); ++i) {
-                    KeptRun member = computed(f.members[i], diagnostics);
+                    std::ostringstream said;
+                    KeptRun member = computed(f.members[i], said);
+                    diagnostics << said.str() << std::flush;
                     ++runs;
                     if (member.state->ErrorFlag == 0)
                         members.push_back(std::move(member));
+                    else
+                        failed.push_back(failedRun(f.members[i], said.str()));
                 }
             }
             KeptRun run = computed(inputs, diagnostics);
             ++runs;
 
             auto* results = new ResultsWindow(std::move(run), std::move(members), &kept);
+            addFailedRunsNote(results, failed);
             // retry and end; a close through the window manager leaves the flag at 1.
             QObject::connect(results, &ResultsWindow::retryPressed, [&RetryFlag] { RetryFlag = 1; });
             QObject::connect(results, &ResultsWindow::quitPressed, [&RetryFlag] { RetryFlag = 0; });

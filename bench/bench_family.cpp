@@ -14,22 +14,12 @@
 #include <qcustomplot.h>
 
 #include "chart_figure.h"
-#include "huge_pages.h"
+#include "offscreen_app.h"
 #include "results_window.h"
 #include "run_driver.h"
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "bench_family";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the desktop program starts.
-    [[maybe_unused]] static const bool heap = (keepLargeBlocksOnHugePages(), true);
-    static QApplication instance(argc, argv);
-    return instance;
-}
 
 // Methane from 5 to 60 atm at `count` temperatures from 100 K up to 250 K,
 // below and above Tc, with `div` intervals each.
@@ -79,7 +69,6 @@ Shown openFamily(const Family& family, double& compute, double& build) {
 }
 
 void BM_FamilyToResults(benchmark::State& st) {
-    app();
     const Family family = methaneFamily(st.range(0), st.range(1));
     double compute = 0, build = 0, show = 0, firstHover = 0;
     for (auto _ : st) {
@@ -110,7 +99,6 @@ void BM_FamilyToResults(benchmark::State& st) {
 // One mouse move over the chart and the readout's repaint, along a sweep
 // across the frame.
 void BM_FamilyHover(benchmark::State& st) {
-    app();
     const Family family = methaneFamily(st.range(0), st.range(1));
     double compute = 0, build = 0;
     Shown s = openFamily(family, compute, build);
@@ -135,3 +123,5 @@ BENCHMARK(BM_FamilyToResults)->Args({1, 10000})->Args({20, 10000})->Unit(benchma
 BENCHMARK(BM_FamilyHover)->Args({1, 10000})->Args({20, 10000})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+BAROVANE_OFFSCREEN_BENCHMARK_MAIN()

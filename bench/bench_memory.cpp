@@ -92,7 +92,6 @@ void press(QWidget* window, const char* button) {
 
 // Ten V-P runs of a million intervals through the windows, ReTRY after each.
 void BM_DesktopResidentAfterTenRuns(benchmark::State& state) {
-    offscreenApp();
     constexpr int Runs = 10;
     double first = 0, after = 0, results = 0;
     for (auto _ : state) {
@@ -130,3 +129,5 @@ void BM_DesktopResidentAfterTenRuns(benchmark::State& state) {
 BENCHMARK(BM_DesktopResidentAfterTenRuns)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
+
+BAROVANE_OFFSCREEN_BENCHMARK_MAIN()

@@ -53,7 +53,6 @@ double since(std::chrono::steady_clock::time_point t) {
 
 template <class Run>
 void runToResults(benchmark::State& st, Run run) {
-    offscreenApp();
     const RunInputs in = runInputs(st.range(0), static_cast<int>(st.range(1)));
     double compute = 0, build = 0, shown = 0;
     for (auto _ : st) {
@@ -91,3 +90,5 @@ BENCHMARK(BM_RunToResults)
     ->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
+
+BAROVANE_OFFSCREEN_BENCHMARK_MAIN()

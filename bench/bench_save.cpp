@@ -13,6 +13,7 @@
 #include <qcustomplot.h>
 
 #include "chart_figure.h"
+#include "offscreen_app.h"
 #include "chart_readout.h"
 #include "file_actions.h"
 #include "reference_runs.h"
@@ -20,14 +21,6 @@
 namespace {
 
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "bench_save";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication instance(argc, argv);
-    return instance;
-}
 
 void answerWith(const QString& path) {
     setSaveDialog([path](QWidget*, const SaveDialogSettings&) { return std::optional<QString>(path); });
@@ -37,7 +30,6 @@ const char* const Formats[] = {"png", "jpg", "tif", "pdf", "svg"};
 
 // Save Fig in each format: range(0) picks the format, range(1) the intervals.
 void BM_Save(benchmark::State& st) {
-    app();
     QTemporaryDir dir;
     const QString format = QString::fromLatin1(Formats[st.range(0)]);
     st.SetLabel(format.toStdString());
@@ -62,7 +54,6 @@ BENCHMARK(BM_Save)
 // From a mouse move over the chart to the repainted readout, on a million
 // intervals; the first move also builds the point index, timed on its own.
 void BM_HoverReadout(benchmark::State& st) {
-    app();
     ChartFigure fig(VP, referenceIsotherm(static_cast<int>(st.range(0))));
     auto* plot = qobject_cast<QCustomPlot*>(fig.canvas());
     plot->show();
@@ -87,7 +78,6 @@ BENCHMARK(BM_HoverReadout)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime
 
 // Building the chart of a million intervals, as the results window does.
 void BM_BuildChart(benchmark::State& st) {
-    app();
     const RunState s = referenceIsotherm(static_cast<int>(st.range(0)));
     for (auto _ : st) {
         ChartFigure fig(VP, s);
@@ -97,7 +87,6 @@ void BM_BuildChart(benchmark::State& st) {
 BENCHMARK(BM_BuildChart)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ScreenRender(benchmark::State& st) {
-    app();
     ChartFigure fig(VP, referenceIsotherm(static_cast<int>(st.range(0))));
     auto* plot = qobject_cast<QCustomPlot*>(fig.canvas());
     plot->show();
@@ -109,7 +98,6 @@ void BM_ScreenRender(benchmark::State& st) {
 BENCHMARK(BM_ScreenRender)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ExportCsv(benchmark::State& st) {
-    app();
     QTemporaryDir dir;
     const RunState s = referenceIsotherm(static_cast<int>(st.range(0)) - 1);
     answerWith(dir.filePath("data.csv"));
@@ -120,3 +108,5 @@ void BM_ExportCsv(benchmark::State& st) {
 BENCHMARK(BM_ExportCsv)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
+
+BAROVANE_OFFSCREEN_BENCHMARK_MAIN()

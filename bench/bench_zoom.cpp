@@ -68,3 +68,5 @@ void BM_WheelNotch(benchmark::State& st) {
 }  // namespace
 
 BENCHMARK(BM_WheelNotch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BAROVANE_OFFSCREEN_BENCHMARK_MAIN()

@@ -78,8 +78,9 @@ constexpr std::string_view helpDetails =
     "            V-T) or pressure (V-P, T-P) axis\n"
     "  --list-substances   the library's compounds whose name, formula or CAS\n"
     "            number contains TEXT (all without it), best matches first: name,\n"
-    "            formula, CAS, Tc (K), Pc (atm), w and whether a vapour-pressure\n"
-    "            correlation exists; as a table, or as a JSON array with --format json\n"
+    "            molecular formula, structure formula, CAS, Tc (K), Pc (atm), w and\n"
+    "            whether a vapour-pressure correlation exists; as a table, or as a\n"
+    "            JSON array with --format json\n"
     "Exit status: 0 run without error, 1 run with error or output not written\n"
     "(--list-substances: nothing matched), 2 arguments not understood.\n";
 
@@ -238,13 +239,14 @@ std::string unknownSubstance(std::string_view key) {
 
 // Columns of the list, padded to the widest entry.
 std::string substanceTable(const std::vector<const Compound*>& found) {
-    std::vector<std::array<std::string, 7>> rows;
-    rows.push_back({"name", "formula", "CAS", "Tc (K)", "Pc (atm)", "w", "vapour pressure"});
+    // The molecular formula as the window shows it, the structure beside it.
+    std::vector<std::array<std::string, 8>> rows;
+    rows.push_back({"name", "formula", "structure", "CAS", "Tc (K)", "Pc (atm)", "w", "vapour pressure"});
     for (const Compound* s : found) {
-        rows.push_back({s->name, s->formula, s->cas, numberText(s->Tc), numberText(s->Pc), numberText(s->w),
+        rows.push_back({s->name, s->hill, s->formula, s->cas, numberText(s->Tc), numberText(s->Pc), numberText(s->w),
                         s->vapourPressure ? "yes" : "no"});
     }
-    std::array<std::size_t, 7> width{};
+    std::array<std::size_t, 8> width{};
     for (const auto& row : rows) {
         for (std::size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], row[c].size());
     }
@@ -266,6 +268,8 @@ std::string substanceJson(const std::vector<const Compound*>& found) {
         text += i == 0 ? "{\"name\":" : ",{\"name\":";
         appendJsonString(text, s.name);
         text += ",\"formula\":";
+        appendJsonString(text, s.hill);
+        text += ",\"structure\":";
         appendJsonString(text, s.formula);
         text += ",\"cas\":";
         appendJsonString(text, s.cas);
@@ -551,6 +555,8 @@ static int runFamily(const Request& request, const std::optional<FigureOptions>&
         err << program << ": the family was not run: " << escapedText(family.problem) << '\n' << std::flush;
         return ExitRunFailed;
     }
+    // Said before the runs, so that a decimal comma read as a list shows.
+    if (showProgress) err << program << ": " << familySummary(request.family, request.inputs.TypeSelect) << '\n' << std::flush;
     std::vector<DiagramRun> runs;
     runs.reserve(family.members.size());
     bool failed = false;
@@ -648,6 +654,7 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         if (figure) {
             const FigureCheck check = checkFigureOptions(*figure, request.inputs.TypeSelect);
             if (check.problem) throw UsageError{*check.problem};
+            if (const auto clash = figureOutputClash(*figure, request.output)) throw UsageError{*clash};
             draw = check.draw;
         }
         if (overlays > 1) throw UsageError{"option " + std::string(overlaysSwitch) + " given twice"};

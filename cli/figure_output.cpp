@@ -2,10 +2,14 @@
 #include "figure_output.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <utility>
 
 #include "figure_module.h"
@@ -59,6 +63,44 @@ std::vector<std::filesystem::path> modulePlaces() {
     return places;
 }
 
+bool isUtf8(std::string_view s) {
+    while (!s.empty()) {
+        const std::ptrdiff_t n = utf8Sequence(s);
+        if (n <= 0) return false;
+        s.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// The problem of a module file that the loader would map past its end (a
+// truncated copy dies of SIGBUS inside dlopen), else nothing.
+std::optional<std::string> damagedModule(const std::filesystem::path& place) {
+    std::ifstream file(place, std::ios::binary);
+    if (!file) return std::nullopt;  // dlopen says why
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(place, ec);
+    Elf64_Ehdr header{};
+    if (ec || !file.read(reinterpret_cast<char*>(&header), sizeof header) ||
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64) {
+        return "not a 64-bit ELF file";
+    }
+    const auto within = [size](std::uint64_t offset, std::uint64_t length) {
+        return offset <= size && length <= size - offset;
+    };
+    const std::uint64_t headers = std::uint64_t{header.e_phnum} * header.e_phentsize;
+    if (header.e_phentsize != sizeof(Elf64_Phdr) || !within(header.e_phoff, headers) ||
+        !within(header.e_shoff, std::uint64_t{header.e_shnum} * header.e_shentsize)) {
+        return "cut short";
+    }
+    file.seekg(static_cast<std::streamoff>(header.e_phoff));
+    for (unsigned k = 0; k < header.e_phnum; ++k) {
+        Elf64_Phdr segment{};
+        if (!file.read(reinterpret_cast<char*>(&segment), sizeof segment)) return "cut short";
+        if (!within(segment.p_offset, segment.p_filesz)) return "cut short";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 FigureParse figureOptions(const std::optional<std::string>& path, const std::optional<std::string>& draw,
@@ -69,6 +111,9 @@ FigureParse figureOptions(const std::optional<std::string>& path, const std::opt
         return {std::nullopt, std::string("option ") + which + " goes with --figure"};
     }
     if (path->empty()) return {std::nullopt, "--figure: empty file name"};
+    // The drawing side names files in Unicode: bytes that are not UTF-8 would
+    // come out rewritten, so they are refused rather than changed.
+    if (!isUtf8(*path)) return {std::nullopt, "--figure: file name " + quotedText(*path) + " is not UTF-8"};
     if (!knownSuffix(*path)) {
         return {std::nullopt, "--figure: " + quotedText(*path) + " names no figure format (png, jpg, tif, pdf or svg)"};
     }
@@ -105,15 +150,30 @@ FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect) {
     return check;
 }
 
+std::optional<std::string> figureOutputClash(const FigureOptions& figure, const std::optional<std::string>& output) {
+    if (!output) return std::nullopt;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    bool same = fs::absolute(figure.path, ec).lexically_normal() == fs::absolute(*output, ec).lexically_normal();
+    // Links and hard links to one file as well.
+    if (!same && fs::exists(figure.path, ec) && fs::exists(*output, ec)) same = fs::equivalent(figure.path, *output, ec);
+    if (!same) return std::nullopt;
+    return "--figure and --output name one file, " + quotedText(figure.path);
+}
+
 std::optional<std::string> writeFigure(const FigureOptions& options, unsigned draw, const RunInputs& inputs,
                                        const RunState& state, std::span<const RunInputs* const> keptInputs,
                                        std::span<const RunState* const> keptStates) {
     void* module = nullptr;
     std::string tried;
     for (const std::filesystem::path& place : modulePlaces()) {
+        if (const auto damage = damagedModule(place)) {
+            tried += std::string(tried.empty() ? "" : "; ") + escapedText(place.string()) + ": " + *damage;
+            continue;
+        }
         module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module) break;
-        tried += std::string(tried.empty() ? "" : "; ") + dlerror();
+        tried += std::string(tried.empty() ? "" : "; ") + escapedText(dlerror());
     }
     if (!module) return "the figure module cannot be loaded: " + (tried.empty() ? std::string("no place to look") : tried);
     const auto entry = reinterpret_cast<FigureEntry>(dlsym(module, FigureEntryName));
@@ -123,7 +183,7 @@ std::optional<std::string> writeFigure(const FigureOptions& options, unsigned dr
     request.keptStates = keptStates.data();
     request.keptCount = std::min(keptInputs.size(), keptStates.size());
     std::array<char, 1024> error{};
-    if (entry(&request, error.data(), error.size()) != 0) return std::string(error.data());
+    if (entry(&request, error.data(), error.size()) != 0) return escapedText(error.data());
     // Left loaded: Qt's libraries do not unload cleanly, and the program ends soon.
     return std::nullopt;
 }

@@ -31,6 +31,10 @@ struct FigureParse {
 FigureParse figureOptions(const std::optional<std::string>& path, const std::optional<std::string>& draw,
                           bool logVolume, bool logPressure);
 
+// The usage problem when --figure and --output (not the standard output)
+// name one file, which the data would overwrite.
+std::optional<std::string> figureOutputClash(const FigureOptions& figure, const std::optional<std::string>& output);
+
 // The overlays of the LIST that the data type has, as FigureDraw bits, or the
 // problem: an unknown item, or one that does not belong to the data type; the
 // same for a logarithmic axis the data type lacks.

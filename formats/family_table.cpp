@@ -2,10 +2,12 @@
 #include "family_table.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 #include <vector>
 
 #include "data_file.h"
+#include "number_text.h"
 
 namespace {
 
@@ -29,6 +31,25 @@ Layout layoutOf(int typeSelect, const RunState& state) {
     }
 }
 
+// The data file's 5 decimals, or as many more as keep every distinct constant
+// of the table distinct (150.000001 beside 150.000002).
+int constantDecimals(std::span<const FamilyCurve> curves) {
+    constexpr int Usual = 5;
+    constexpr int Most = 40;  // beyond this no two doubles of a table share a text
+    std::vector<double> values;
+    for (const auto& curve : curves) values.push_back(FamilyConstant(*curve.first));
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    int decimals = Usual;
+    const auto clash = [&values](int d) {
+        for (std::size_t k = 1; k < values.size(); ++k)
+            if (fixedText(values[k - 1], d) == fixedText(values[k], d)) return true;
+        return false;
+    };
+    while (decimals < Most && clash(decimals)) ++decimals;
+    return decimals;
+}
+
 }  // namespace
 
 std::string familyCsvHeader(int typeSelect) {
@@ -38,18 +59,32 @@ std::string familyCsvHeader(int typeSelect) {
 
 std::string familyCsvText(int typeSelect, std::span<const FamilyCurve> curves) {
     std::string out = "\xEF\xBB\xBF" + familyCsvHeader(typeSelect) + '\n';
+    const int decimals = constantDecimals(curves);
     for (const auto& [inputs, state] : curves) {
         if (inputs->TypeSelect != typeSelect)
             throw std::invalid_argument("a curve of another data type");
         Layout layout = layoutOf(typeSelect, *state);
         std::size_t rows = layout.columns.front()->size();
         for (const auto* column : layout.columns) rows = std::min(rows, column->size());
-        const std::vector<double> constant(rows, FamilyConstant(*inputs));
-        layout.columns.insert(layout.columns.begin(), &constant);
-        // The writer puts a line before the rows: here an empty one, taken out again.
-        const std::size_t start = out.size();
-        appendDataFile(out, "", layout.columns);
-        out.erase(start, 1);
+        if (decimals == 5) {
+            // The writer puts a line before the rows: here an empty one, taken out again.
+            const std::size_t start = out.size();
+            const std::vector<double> constant(rows, FamilyConstant(*inputs));
+            layout.columns.insert(layout.columns.begin(), &constant);
+            appendDataFile(out, "", layout.columns);
+            out.erase(start, 1);
+            continue;
+        }
+        // Written as the other columns, then the constant put in front of each row.
+        std::string body;
+        appendDataFile(body, "", layout.columns);
+        const std::string head = fixedText(FamilyConstant(*inputs), decimals) + ',';
+        for (std::size_t at = 1; at < body.size();) {
+            const std::size_t end = body.find('\n', at);
+            out += head;
+            out.append(body, at, end == std::string::npos ? std::string::npos : end + 1 - at);
+            at = end == std::string::npos ? body.size() : end + 1;
+        }
     }
     return out;
 }

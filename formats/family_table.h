@@ -21,6 +21,7 @@ std::string familyCsvHeader(int typeSelect);
 
 // Byte-order mark, header, then the rows of every curve in the order given,
 // each row its constant followed by the columns dataFileText writes for it,
-// all as "%.5f". No curves gives the header alone. Throws
+// all as "%.5f", the constant with more decimals where 5 would show two
+// distinct constants alike. No curves gives the header alone. Throws
 // std::invalid_argument for an unknown data type or a curve of another one.
 std::string familyCsvText(int typeSelect, std::span<const FamilyCurve> curves);

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "value_list.h"
 
+#include <cmath>
 #include <cstddef>
 #include <utility>
 
 #include "number_reader.h"
+#include "number_text.h"
+#include "run_records.h"
 
 namespace {
 
@@ -43,8 +46,12 @@ ValueList readValueList(std::string_view text) {
         if (!from || !to || !count) return refused("is not a range from:to:count");
         if (*count < 2) return refused("is a range of fewer than 2 values");
         if (static_cast<std::size_t>(*count) > MaxFamilyValues) return refused(tooMany());
-        ValueList list;
         const double step = (*to - *from) / static_cast<double>(*count - 1);
+        // An infinite end or step would make values nobody typed (inf * 0 is nan).
+        if (!std::isfinite(*from) || !std::isfinite(*to) || !std::isfinite(step)) {
+            return refused("is a range whose ends or step are not finite");
+        }
+        ValueList list;
         for (WholeNumber k = 0; k + 1 < *count; ++k) list.values.push_back(*from + step * static_cast<double>(k));
         // The last value is the end typed, not one rounded on the way.
         list.values.push_back(*to);
@@ -61,4 +68,33 @@ ValueList readValueList(std::string_view text) {
         list.values.push_back(*value);
     }
     return list;
+}
+
+namespace {
+
+// "150 K": the value as typed, in the unit of the constant of `typeSelect`.
+std::string withUnit(double v, int typeSelect) {
+    std::string text = entryText(v);
+    if (text.ends_with(".0")) text.resize(text.size() - 2);
+    return text + (typeSelect == VT ? " atm" : typeSelect == TP ? " L/mol" : " K");
+}
+
+}  // namespace
+
+std::string familySummary(const std::vector<double>& values, int typeSelect) {
+    if (values.size() < 2) return {};
+    constexpr std::size_t Shown = 4;  // values shown in full before eliding
+    std::string out = std::to_string(values.size()) + " runs: ";
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (values.size() > Shown && k == Shown - 1) {
+            out += ", \u2026, " + withUnit(values.back(), typeSelect);
+            break;
+        }
+        out += (k ? ", " : "") + withUnit(values[k], typeSelect);
+    }
+    return out;
+}
+
+std::string familyMemberName(int typeSelect, double value) {
+    return std::string(typeSelect == VT ? "Pin" : typeSelect == TP ? "Vin" : "Tin") + " = " + withUnit(value, typeSelect);
 }

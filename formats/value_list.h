@@ -23,3 +23,13 @@ struct ValueList {
 // part is ignored. Anything else, an empty item (a trailing comma included)
 // or more than MaxFamilyValues values, is refused with `problem` saying why.
 ValueList readValueList(std::string_view text);
+
+// The runs a list or a range asks for as the constant of data type
+// `typeSelect` (K, atm or L/mol), to show before they run, so that a
+// decimal comma read as a list cannot pass unseen: "2 runs: 150 K, 5 K".
+// A long list shows its first three values and its last. Empty for fewer
+// than two values.
+std::string familySummary(const std::vector<double>& values, int typeSelect);
+
+// One member of a family by its constant: "Tin = 150 K".
+std::string familyMemberName(int typeSelect, double value);

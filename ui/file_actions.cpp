@@ -26,9 +26,12 @@ std::optional<QString> choosePath(QWidget* parent, const SaveDialogSettings& set
     return seam ? seam(parent, settings) : askSavePath(parent, settings);
 }
 
-// A name given without an extension gets the default one.
+// A name given without an extension gets the default one; a device or a
+// pipe (/dev/null, /dev/stdout) is taken as given.
 QString withSuffix(const QString& path, const QString& suffix) {
-    return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + suffix : path;
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir()) return path;
+    return info.suffix().isEmpty() ? path + QLatin1Char('.') + suffix : path;
 }
 
 void reportFailure(const char* action, const QString& path, const QString& reason) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "family_preview.h"
 #include "number_reader.h"
 #include "number_text.h"
 #include "run_driver.h"
@@ -184,6 +185,8 @@ void InputWindow::showTypeFields(int typeSelect) {
         const bool list = family_ && &row == &rows.front() && family_->typeSelect == typeSelect;
         const QString text = list ? QString::fromStdString(family_->text) : shown(inputs_.*row.last);
         typeFields_.push_back(addEntry(this, row.entry, text, {EntryX, y}, NumberChars));
+        if (family_ && &row == &rows.front())
+            typeFields_.push_back(addFamilyPreview(this, static_cast<QLineEdit*>(typeFields_.back()), typeSelect));
         y += 40;
     }
     typeFields_.push_back(addLabel(this, "div_label", QStringLiteral("Data Division ="), {LabelX, y},

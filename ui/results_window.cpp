@@ -13,6 +13,8 @@
 #include "chart_figure.h"
 #include "chart_overlays.h"
 #include "file_actions.h"
+#include "fitted_number.h"
+#include "kept_cap.h"
 #include "number_text.h"
 #include "run_label.h"
 #include "window_style.h"
@@ -48,11 +50,11 @@ void ResultsWindow::build() {
     addLabel(this, "Mname_label", QStringLiteral("Material Name ="), {60, 10}, 15, big, Qt::AlignRight);
     addLabel(this, "Mname_value", text(inputs_.Mname), {175, 10}, 25, big);
     addLabel(this, "Tc_label", QStringLiteral("Tc (K) ="), {80, 35}, 9, font, Qt::AlignRight);
-    addLabel(this, "Tc_value", text(numberText(inputs_.Tc)), {140, 35}, 5, font);
+    fitNumber(addLabel(this, "Tc_value", text(numberText(inputs_.Tc)), {140, 35}, 5, font), inputs_.Tc);
     addLabel(this, "Pc_label", QStringLiteral("Pc (atm) ="), {200, 35}, 9, font, Qt::AlignRight);
-    addLabel(this, "Pc_value", text(numberText(inputs_.Pc)), {260, 35}, 5, font);
+    fitNumber(addLabel(this, "Pc_value", text(numberText(inputs_.Pc)), {260, 35}, 5, font), inputs_.Pc);
     addLabel(this, "w_label", QStringLiteral("ω ="), {310, 35}, 5, font, Qt::AlignRight);
-    addLabel(this, "w_value", text(numberText(inputs_.w)), {345, 35}, 6, font);
+    fitNumber(addLabel(this, "w_value", text(numberText(inputs_.w)), {345, 35}, 6, font), inputs_.w);
 
     const bool ok = state_.ErrorFlag == 0;
     if (ok) {
@@ -107,10 +109,11 @@ void ResultsWindow::addResultRows() {
         const char* labelText;
         const char* value;
         QString valueText;
+        double number;  // what valueText shows, unless NoValue
     };
     const auto rowsOf = [&]() -> std::vector<Row> {
         if (inputs_.TypeSelect == TP) {
-            return {{"Vin_label", "Constant Volume (L/mol) =", "Vin_value", text(numberText(inputs_.Vin))}};
+            return {{"Vin_label", "Constant Volume (L/mol) =", "Vin_value", text(numberText(inputs_.Vin)), inputs_.Vin}};
         }
         const bool vp = inputs_.TypeSelect == VP;
         const bool supercritical = !hasTwoPhases(inputs_, state_);
@@ -119,14 +122,14 @@ void ResultsWindow::addResultRows() {
         };
         std::vector<Row> rows;
         if (vp) {
-            rows.push_back({"Tin_label", "Constant Temperature (K) =", "Tin_value", text(numberText(inputs_.Tin))});
-            rows.push_back({"Pe_label", "Equilibrium Pressure (atm) =", "Pe_value", fixed(state_.Peq, 2)});
+            rows.push_back({"Tin_label", "Constant Temperature (K) =", "Tin_value", text(numberText(inputs_.Tin)), inputs_.Tin});
+            rows.push_back({"Pe_label", "Equilibrium Pressure (atm) =", "Pe_value", fixed(state_.Peq, 2), state_.Peq});
         } else {
-            rows.push_back({"Pin_label", "Constant Pressure (atm) =", "Pin_value", text(numberText(inputs_.Pin))});
-            rows.push_back({"Te_label", "Equilibrium Temperature (K) =", "Te_value", fixed(state_.Teq, 2)});
+            rows.push_back({"Pin_label", "Constant Pressure (atm) =", "Pin_value", text(numberText(inputs_.Pin)), inputs_.Pin});
+            rows.push_back({"Te_label", "Equilibrium Temperature (K) =", "Te_value", fixed(state_.Teq, 2), state_.Teq});
         }
-        rows.push_back({"Vl_label", "Equilibrium Liquid Volume (L/mol) =", "Vl_value", fixed(state_.Vliq, 3)});
-        rows.push_back({"Vg_label", "Equilibrium Gas Volume (L/mol) =", "Vg_value", fixed(state_.Vgas, 3)});
+        rows.push_back({"Vl_label", "Equilibrium Liquid Volume (L/mol) =", "Vl_value", fixed(state_.Vliq, 3), state_.Vliq});
+        rows.push_back({"Vg_label", "Equilibrium Gas Volume (L/mol) =", "Vg_value", fixed(state_.Vgas, 3), state_.Vgas});
         return rows;
     };
     const int ys[] = {580, 610, 635, 660};  // px
@@ -134,7 +137,8 @@ void ResultsWindow::addResultRows() {
     for (const Row& row : rowsOf()) {
         addLabel(this, row.label, QString::fromUtf8(row.labelText), {80, ys[i]}, 33, font);
         const int valueChars = inputs_.TypeSelect == TP ? 5 : 8;
-        addLabel(this, row.value, row.valueText, {290, ys[i]}, valueChars, font);
+        QLabel* value = addLabel(this, row.value, row.valueText, {290, ys[i]}, valueChars, font);
+        if (row.valueText != NoValue) fitNumber(value, row.number);
         ++i;
     }
 }
@@ -179,6 +183,12 @@ void ResultsWindow::addComparison() {
 }
 
 void ResultsWindow::keep() {
+    KeptRuns adding = family_;
+    adding.push_back(run_);
+    if (const auto problem = keptCapProblem(*kept_, adding)) {
+        showKeepRefused(this, *problem);
+        return;
+    }
     for (const KeptRun& k : family_)
         kept_->push_back(k);
     kept_->push_back(run_);

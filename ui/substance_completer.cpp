@@ -94,11 +94,20 @@ SubstanceCompleter::SubstanceCompleter(QLineEdit* name, QLineEdit* Tc, QLineEdit
 void SubstanceCompleter::offer(const QString& typed) {
     QAbstractItemView* popup = completer_->popup();
     const SubstanceLibrary* lib = typed.size() >= 2 ? library(unavailable_) : nullptr;
-    const auto found = lib ? lib->search(typed.toStdString(), MaxRows) : std::vector<const Compound*>{};
+    // Every match, scrolled, and how many in the header; for a name that
+    // matches nothing, the close ones the command line suggests.
+    auto found = lib ? lib->search(typed.toStdString()) : std::vector<const Compound*>{};
+    QString title = found.size() == 1 ? QStringLiteral("Name (1 match)")
+                                      : QStringLiteral("Name (%1 matches)").arg(found.size());
+    if (found.empty() && lib) {
+        found = lib->closeMatches(typed.toStdString());
+        title = QStringLiteral("No match; close ones");
+    }
     if (found.empty()) {
         popup->hide();
         return;
     }
+    rows_->setHorizontalHeaderItem(0, new QStandardItem(title));
     clickedTarget_ = nullptr;
     rows_->removeRows(0, rows_->rowCount());
     for (const Compound* c : found) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -330,6 +331,38 @@ TEST_F(Comparison, AFamilyShowsInOneWindowAndIsKeptWhole) {
     for (std::size_t i = 0; i < single.size(); ++i)
         curves.push_back({&single[i], &states[i]});
     EXPECT_EQ(table.toStdString(), familyCsvText(VP, curves));
+}
+
+// A member that fails is said in the window over the others, as the command
+// line says it, and on stderr as before.
+TEST_F(Comparison, AFailedMemberIsSaidInTheWindow) {
+    RunInputs inputs = lastMethaneRun(10);
+    int results = 0;
+    QString note, tip;
+    std::vector<QStringList> legends;
+    User user([&](QWidget* w) {
+        if (isInput(w)) {
+            if (auto* tin = w->findChild<QLineEdit*>(QStringLiteral("Tin_in")); tin && results == 0)
+                tin->setText(QStringLiteral("1e300, 150"));
+            enter(w);
+            return;
+        }
+        ++results;
+        legends.push_back(figureOf(w).legend().names());
+        if (const auto* label = w->findChild<QLabel*>(QStringLiteral("failed_runs"))) {
+            note = label->text();
+            tip = label->toolTip();
+        }
+        press(w, "quit_button");
+    });
+    std::ostringstream diagnostics;
+    EXPECT_EQ(runRetryLoop(inputs, diagnostics), 2);
+    const std::string reason = "non-finite value: Pressure[0] = inf: the model's value there lies outside the range of doubles";
+    EXPECT_EQ(diagnostics.str(), reason + "\n");
+    EXPECT_EQ(tip.toStdString(), "Tin = 1e+300 K: " + reason);
+    EXPECT_TRUE(note.startsWith(QStringLiteral("Not drawn: Tin = 1e+300 K: non-finite value"))) << note.toStdString();
+    ASSERT_EQ(legends.size(), 1u);
+    EXPECT_TRUE(legends[0].isEmpty());  // the one member left is the run itself
 }
 
 }  // namespace

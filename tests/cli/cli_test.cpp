@@ -293,10 +293,10 @@ TEST(CliSubstance, ListsMatchingCompoundsAsTextOrJson) {
     std::getline(lines, header);
     std::getline(lines, first);
     EXPECT_TRUE(header.starts_with("name ")) << header;
-    // Columns: name, formula, CAS, Tc, Pc, w, correlation; best match first.
+    // Columns: name, molecular formula, structure, CAS, Tc, Pc, w, correlation; best match first.
     std::istringstream fields(first);
     std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
-    EXPECT_EQ(words, (std::vector<std::string>{"Methane", "CH4", "74-82-8", "190.56", "45.3886", "0.011", "yes"}));
+    EXPECT_EQ(words, (std::vector<std::string>{"Methane", "CH4", "CH4", "74-82-8", "190.56", "45.3886", "0.011", "yes"}));
 
     const CliResult json = runWith({"--list-substances", "carbon dioxide", "--format", "json"});
     EXPECT_EQ(json.status, ExitOk);
@@ -305,8 +305,11 @@ TEST(CliSubstance, ListsMatchingCompoundsAsTextOrJson) {
     ASSERT_EQ(list.kind, Json::Array);
     ASSERT_EQ(list.items.size(), 1u);
     const Json& co2 = list.items[0];
-    EXPECT_EQ(co2.keys, (std::vector<std::string>{"name", "formula", "cas", "Tc", "Pc", "w", "vapourPressure"}));
+    EXPECT_EQ(co2.keys,
+              (std::vector<std::string>{"name", "formula", "structure", "cas", "Tc", "Pc", "w", "vapourPressure"}));
     EXPECT_EQ(co2.at("name").text, "Carbon dioxide");
+    EXPECT_EQ(co2.at("formula").text, "CO2");  // as the window shows it
+    EXPECT_EQ(co2.at("structure").text, "OCO");
     EXPECT_EQ(co2.at("cas").text, "124-38-9");
     EXPECT_EQ(co2.at("Tc").text, "304.21");
     EXPECT_EQ(co2.at("Pc").text, "72.8645");
@@ -828,6 +831,8 @@ TEST(CliFamily, RefusedListsAndValuesRunNothing) {
         {{"--type", "V-P", "--tin", "150:200:6", "--pinit", "5", "--pfin", "60", "--div", "1000000"}, ExitRunFailed,
          "barovane-cli: the family was not run: 6 runs of div = 1000000 hold 6000006 points: a family holds at most "
          "5000000"},
+        {{"--type", "V-P", "--tin", "150:inf:3", "--pinit", "5", "--pfin", "60", "--div", "10"}, ExitUsage,
+         "barovane-cli: --tin: \"150:inf:3\" is a range whose ends or step are not finite"},
         // Only the data type's constant takes a list.
         {{"--type", "V-P", "--tin", "150", "--pinit", "5,6", "--pfin", "60", "--div", "10"}, ExitUsage,
          "barovane-cli: --pinit: cannot read \"5,6\" as a number"},
@@ -839,6 +844,18 @@ TEST(CliFamily, RefusedListsAndValuesRunNothing) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.line);
     }
+}
+
+// On a terminal the runs of a list are said before they run: a decimal
+// comma read as a list shows; a script's standard error stays as it was.
+TEST(CliFamily, TerminalIsToldTheRunsFirst) {
+    const std::vector<std::string> args = methane + std::vector<std::string>{
+        "--type", "V-P", "--tin", "150,5", "--pinit", "5", "--pfin", "60", "--div", "10", "--output", "/dev/null"};
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out, err;
+    runCli(views, out, err, true);
+    EXPECT_EQ(err.str().substr(0, err.str().find('\n')), "barovane-cli: 2 runs: 150 K, 5 K");
+    EXPECT_EQ(runWith(args).err.find("runs:"), std::string::npos);
 }
 
 }  // namespace

@@ -73,4 +73,24 @@ check "usage errors write no figure" 0 "$(ls "$dir" | grep -c '^x\.')"
 check "unwritable figure status" 1 $?
 check "unwritable figure line" "barovane-cli: cannot write $dir/missing/vp.png" "$(cut -d: -f1,2 "$dir/err" | head -n 1)"
 
+# A name that is not UTF-8 is refused, never rewritten; one file named twice
+# would lose the figure to the data.
+usage "name not UTF-8" "--figure: file name \"$dir/x\\xFF.svg\" is not UTF-8" "${vp[@]}" --figure "$dir/x"$'\xff'.svg
+usage "figure and data in one file" "--figure and --output name one file, \"$dir/x.svg\"" \
+    "${vp[@]}" --figure "$dir/x.svg" --output "$dir/./x.svg"
+ln -s "$dir/plain.png" "$dir/link.png"
+usage "figure and data in one file by a link" "--figure and --output name one file, \"$dir/plain.png\"" \
+    "${vp[@]}" --figure "$dir/plain.png" --output "$dir/link.png"
+check "refused names write nothing" 0 "$(ls "$dir" | grep -c '^x')"
+
+# A damaged module beside the program: one escaped line, no crash.
+mkdir "$dir/cut"
+cp "$cli" "$dir/cut/"
+head -c 100000 "$(dirname "$cli")/barovane-figure.so" >"$dir/cut/barovane-figure.so"
+"$dir/cut/$(basename "$cli")" "${vp[@]}" --figure "$dir/cut/vp.png" 2>"$dir/err"
+check "damaged module status" 1 $?
+check "damaged module line" "barovane-cli: cannot write $dir/cut/vp.png: the figure module cannot be loaded: $dir/cut/barovane-figure.so: cut short" \
+    "$(head -n 1 "$dir/err" | cut -d';' -f1)"
+check "damaged module: one line" 1 "$(wc -l <"$dir/err")"
+
 exit $((failures > 0))

@@ -38,6 +38,31 @@ TEST(FamilyTable, IsothermsOneAfterAnotherWithTheirTemperatureInFront) {
                                              "190.60000,3.00000,30.00000\n");
 }
 
+// Members that 5 decimals would merge get the decimals that part them, the
+// other columns as ever; a member repeated is no reason for more.
+TEST(FamilyTable, DistinctConstantsStayDistinct) {
+    RunState a(1), b(2), c(3);
+    a.Volume = {0.1, 1.5};
+    a.Pressure = {2.5, 3};
+    b.Volume = {1};
+    b.Pressure = {10};
+    c.Volume = {2};
+    c.Pressure = {20};
+    const RunInputs ia = inputsOf(VP, 150.000001), ib = inputsOf(VP, 150.000002), ic = inputsOf(VP, 150.000001);
+    const std::vector<FamilyCurve> close{{&ia, &a}, {&ib, &b}};
+    EXPECT_EQ(familyCsvText(VP, close), bom +
+                                            "Temperature(K),Volume(L),Pressure(atm)\n"
+                                            "150.000001,0.10000,2.50000\n"
+                                            "150.000001,1.50000,3.00000\n"
+                                            "150.000002,1.00000,10.00000\n");
+    const std::vector<FamilyCurve> same{{&ia, &a}, {&ic, &c}};
+    EXPECT_EQ(familyCsvText(VP, same), bom +
+                                           "Temperature(K),Volume(L),Pressure(atm)\n"
+                                           "150.00000,0.10000,2.50000\n"
+                                           "150.00000,1.50000,3.00000\n"
+                                           "150.00000,2.00000,20.00000\n");
+}
+
 // Each curve's rows are its own data file's rows, whatever the data type,
 // with the constant and a comma before them.
 TEST(FamilyTable, EachCurveIsItsDataFileBehindItsConstant) {

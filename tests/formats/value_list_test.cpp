@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "value_list.h"
 
+#include "run_records.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,6 +38,9 @@ TEST(ReadValueList, EntriesAndWhatEachGives) {
         {"150:200:-3", {}},
         {"150:200:2.5", {}},
         {"150:200:1000000", {}},       // a huge count
+        {"150:inf:3", {}},             // values nobody typed: nan, inf
+        {"-inf:150:3", {}},
+        {"1e308:-1e308:3", {}},        // a finite span whose step overflows
         {"abc", {}},
         {"", {}},
         {"150 170", {}},
@@ -71,3 +76,13 @@ TEST(ReadValueList, RangesEndOnTheTypedValueAndListsStopAtTheCap) {
 }
 
 }  // namespace
+
+TEST(FamilySummary, ShowsEachRunOrTheEndsOfALongList) {
+    EXPECT_EQ(familySummary(readValueList("150,5").values, VP), "2 runs: 150 K, 5 K");
+    EXPECT_EQ(familySummary(readValueList("0.1, 0.25").values, TP), "2 runs: 0.1 L/mol, 0.25 L/mol");
+    EXPECT_EQ(familySummary(readValueList("10:40:4").values, VT), "4 runs: 10 atm, 20 atm, 30 atm, 40 atm");
+    EXPECT_EQ(familySummary(readValueList("100:200:11").values, VP), "11 runs: 100 K, 110 K, 120 K, \u2026, 200 K");
+    EXPECT_EQ(familySummary(readValueList("150").values, VP), "");
+    EXPECT_EQ(familyMemberName(VP, 1e300), "Tin = 1e+300 K");
+    EXPECT_EQ(familyMemberName(VT, 10.5), "Pin = 10.5 atm");
+}

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -186,6 +187,27 @@ TEST_F(FileActions, ExportWritesTheDataFileWhole) {
     writeFile(path("old.csv"), "earlier content that is longer than nothing\n");
     exportAs("old.csv");
     EXPECT_EQ(readAll(path("old.csv")), bytes);  // replaced whole
+}
+
+// A device is written as named, never given a suffix that makes a new file
+// beside it; its failure is one line naming it.
+TEST_F(FileActions, DevicePathIsTakenAsGiven) {
+    answer = QStringLiteral("/dev/full");
+    testing::internal::CaptureStderr();
+    exportData(nullptr, VP, run->state, "ethane(V-P)");
+    const std::string err = testing::internal::GetCapturedStderr();
+    const bool madeFile = QFileInfo::exists(QStringLiteral("/dev/full.csv"));
+    if (madeFile) QFile::remove(QStringLiteral("/dev/full.csv"));
+    EXPECT_FALSE(madeFile);
+    EXPECT_EQ(err, "Export Data: cannot write \"/dev/full\": No space left on device\n");
+
+    answer = QStringLiteral("/dev/null");
+    testing::internal::CaptureStderr();
+    exportData(nullptr, VP, run->state, "ethane(V-P)");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    const bool madeNull = QFileInfo::exists(QStringLiteral("/dev/null.csv"));
+    if (madeNull) QFile::remove(QStringLiteral("/dev/null.csv"));
+    EXPECT_FALSE(madeNull);
 }
 
 // Writes beyond a size limit fail with "File too large", for root as well.

@@ -303,4 +303,48 @@ TEST_F(InputWindowTest, ConstantTakesAListOrARangeWhenAFamilyIsAsked) {
     }
 }
 
+// The runs a list asks for are said under the entry as it is typed, so a
+// decimal comma read as a list is seen before RUN; one value says nothing.
+TEST_F(InputWindowTest, FamilyIsShownUnderTheEntryBeforeItRuns) {
+    struct Case {
+        int type;
+        const char* constant;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1, "150,5", "2 runs: 150 K, 5 K"},
+        {1, "150.5", ""},
+        {1, "150,", ""},
+        {2, "10:30:3", "3 runs: 10 atm, 20 atm, 30 atm"},
+        {3, "0,1", "2 runs: 0 L/mol, 1 L/mol"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.constant);
+        FamilyEntry family;
+        delete window;
+        window = new InputWindow(inputs, nullptr, &family);
+        window->show();
+        fillSubstance(c.type);
+        click("ok_button");
+        const char* entry = c.type == 1 ? "Tin_in" : c.type == 2 ? "Pin_in" : "Vin_in";
+        type(entry, QString::fromLatin1(c.constant));
+        const auto* preview = find<QLabel>("family_preview");
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->text(), QString::fromUtf8(c.shown));
+        // Under the entry, clear of it and of the next row.
+        const QRect under = find<QLineEdit>(entry)->geometry();
+        const QRect next = find<QLineEdit>(c.type == 1 ? "Pinit_in" : "Tinit_in")->geometry();
+        EXPECT_GT(preview->geometry().top(), under.bottom());
+        EXPECT_LT(preview->geometry().bottom(), next.top());
+        EXPECT_LE(preview->geometry().right(), window->width());
+    }
+    // Without a family to fill, nothing is added.
+    delete window;
+    window = new InputWindow(inputs);
+    window->show();
+    fillSubstance(1);
+    click("ok_button");
+    EXPECT_EQ(find<QLabel>("family_preview"), nullptr);
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
+#include "chart_figure.h"
 #include "peng_robinson.h"
 #include "results_window.h"
 #include "run_driver.h"
@@ -95,6 +98,87 @@ TEST_F(ResultsWindowTest, VpBelowTcIsLaidOutAsTabled) {
     ASSERT_NE(plot, nullptr);
     EXPECT_EQ(plot->geometry(), QRect(50, 70, 600, 500));
     EXPECT_FALSE(has("Error_label"));
+}
+
+// A number wider than its label is rounded to the digits that fit, never
+// cut, with the full text as a tooltip; one that fits has none.
+TEST_F(ResultsWindowTest, NumbersTooWideAreRoundedNotCut) {
+    RunInputs in = methane(VP);
+    in.Tc = 190.56;    // K
+    in.Pc = 45.3886;   // atm
+    in.w = 0.223621;
+    RunState st(10);
+    st.T = 150;         // K
+    st.Peq = 1.5;       // atm
+    st.Vliq = 0.04149;  // L/mol
+    st.Vgas = 1.19e103; // L/mol: once shown as the 8 digits "12576053" of a 107-digit number
+    open(in, st);
+    const struct {
+        const char* name;
+        const char* shown;
+        const char* tip;
+    } cases[] = {
+        {"Tc_value", "190.6", "190.56"},
+        {"Pc_value", "45.39", "45.3886"},
+        {"w_value", "0.2236", "0.223621"},
+        {"Tin_value", "150.0", ""},
+        {"Vl_value", "0.041", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* label = window->findChild<QLabel*>(QString::fromLatin1(c.name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(label->toolTip(), QString::fromLatin1(c.tip));
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    }
+    const auto* vg = window->findChild<QLabel*>(QStringLiteral("Vg_value"));
+    EXPECT_EQ(vg->text(), QStringLiteral("1.2e+103"));
+    EXPECT_LE(vg->fontMetrics().horizontalAdvance(vg->text()), vg->contentsRect().width());
+    EXPECT_TRUE(vg->toolTip().startsWith(QStringLiteral("119000000"))) << vg->toolTip().toStdString();
+    // The label keeps its place and width.
+    EXPECT_EQ(vg->pos(), QPoint(290, 660));
+    EXPECT_EQ(vg->width(), vg->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8);
+}
+
+// Keeping counts the points already kept: past the cap a family may hold,
+// it is refused in the window and on stderr, and nothing more is kept.
+TEST_F(ResultsWindowTest, KeepingCountsThePointsAlreadyKept) {
+    const DiagramRun small = RunDiagram(methane(VP), std::cerr);
+    ASSERT_EQ(small.state.ErrorFlag, 0);
+    // A run's points are its div + 1: inputs that claim a large div stand
+    // for a large run without computing one.
+    const auto keptRun = [&](WholeNumber div) {
+        RunInputs in = methane(VP);
+        in.div = div;
+        return KeptRun{std::make_shared<const RunInputs>(in), std::make_shared<const RunState>(small.state)};
+    };
+    KeptRuns kept{keptRun(3000000)};
+    window = new ResultsWindow(keptRun(2000000), {}, &kept);
+    window->show();
+    QAction* keepAction = nullptr;
+    for (QAction* a : window->figure()->contextMenu()->actions())
+        if (a->text() == QLatin1String("Keep for comparison")) keepAction = a;
+    ASSERT_NE(keepAction, nullptr);
+    testing::internal::CaptureStderr();
+    keepAction->trigger();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Keep for comparison: kept curves would hold 5000002 points, more than the 5000000 a chart holds: "
+              "Forget kept curves first\n");
+    EXPECT_EQ(kept.size(), 1u);
+    const auto* note = window->findChild<QLabel*>(QStringLiteral("keep_refused"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->toolTip().startsWith(QStringLiteral("Keep for comparison: kept curves would hold 5000002")));
+    delete window;
+
+    // Within the cap it is kept as ever.
+    KeptRuns room{keptRun(2999998)};  // 5000000 points with the run
+    window = new ResultsWindow(keptRun(2000000), {}, &room);
+    for (QAction* a : window->figure()->contextMenu()->actions())
+        if (a->text() == QLatin1String("Keep for comparison")) a->trigger();
+    EXPECT_EQ(room.size(), 2u);
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("keep_refused")), nullptr);
 }
 
 TEST_F(ResultsWindowTest, EquilibriumValuesGiveWayToDashesAtTheCriticalPoint) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QCompleter>
 #include <QLineEdit>
@@ -59,7 +60,6 @@ TEST_F(SubstanceCompletionTest, PickingMethaneFillsTheEntriesThatOkThenStores) {
     QTest::keyClicks(name, QStringLiteral("eth"));
     ASSERT_TRUE(popup()->isVisible());
     ASSERT_GT(rows(), 1);
-    EXPECT_LE(rows(), 12);
     // Best match first, with formula, CAS and the critical constants.
     for (const char* part : {"Methane", "CH4", "74-82-8", "190.56", "45.3886", "0.011"}) {
         EXPECT_TRUE(row(0).contains(QString::fromLatin1(part))) << part << " not in " << row(0).toStdString();
@@ -146,7 +146,7 @@ TEST_F(SubstanceCompletionTest, ColumnsUnderAHeaderWithTheFormulaInHillOrder) {
     QStringList header;
     for (int c = 0; c < table->model()->columnCount(); ++c)
         header << table->model()->headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(header, QStringList({"Name", "Formula", "CAS", "Tc (K)", "Pc (atm)", "ω"}));
+    EXPECT_EQ(header, QStringList({"Name (1 match)", "Formula", "CAS", "Tc (K)", "Pc (atm)", "ω"}));
     EXPECT_EQ(row(0), QStringLiteral("Carbon dioxide   CO2   124-38-9   304.21   72.8645   0.223621"));
     // Numbers end at their column's right edge; no column is cut short.
     const QModelIndex tc = table->model()->index(0, 3);
@@ -154,6 +154,28 @@ TEST_F(SubstanceCompletionTest, ColumnsUnderAHeaderWithTheFormulaInHillOrder) {
     const QFontMetrics fm(table->font());
     for (int r = 0; r < table->model()->rowCount(); ++r)
         EXPECT_GE(table->columnWidth(0), fm.horizontalAdvance(table->model()->index(r, 0).data().toString()));
+}
+
+// Every match can be reached: the list scrolls, its header says how many;
+// a misspelt name offers the close ones, as the command line does.
+TEST_F(SubstanceCompletionTest, ListScrollsThroughEveryMatchAndOffersCloseOnes) {
+    type("Mname_in", QStringLiteral("an"));
+    ASSERT_TRUE(popup()->isVisible());
+    const int matches = rows();
+    EXPECT_GT(matches, 12);
+    EXPECT_EQ(popup()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name (%1 matches)").arg(matches));
+    QStringList names;
+    for (int r = 0; r < matches; ++r) names << popup()->model()->index(r, 0).data().toString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Propane")));
+    auto* table = qobject_cast<QTreeView*>(popup());
+    EXPECT_TRUE(table->verticalScrollBar()->isVisible());
+    EXPECT_GT(table->verticalScrollBar()->maximum(), 0);
+
+    type("Mname_in", QStringLiteral("methnae"));
+    ASSERT_TRUE(popup()->isVisible());
+    EXPECT_EQ(popup()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("No match; close ones"));
+    ASSERT_GT(rows(), 0);
+    EXPECT_EQ(popup()->model()->index(0, 0).data().toString(), QStringLiteral("Methane"));
 }
 
 // Wherever the window is, the list covers neither the name being typed nor

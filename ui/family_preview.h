@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The runs a list or a range in the constant's entry asks for, shown under
+// the entry while it is typed: "150,5" is two runs, not 150.5.
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+// A label under `entry`, empty while the entry holds one value (or text
+// that is not a list), "2 runs: 150 K, 5 K" while it holds a list or a range
+// of the constant of `typeSelect`.
+QLabel* addFamilyPreview(QWidget* window, QLineEdit* entry, int typeSelect);
