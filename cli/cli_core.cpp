@@ -612,7 +612,9 @@ static int runFamily(const Request& request, const std::optional<FigureOptions>&
             keptInputs.push_back(&family.members[k]);
             keptStates.push_back(&runs[k].state);
         }
-        if (const auto reason = writeFigure(*figure, draw, last, runs.back().state, keptInputs, keptStates)) {
+        const std::vector<int> compare = equationNumbers(request.compare);
+        if (const auto reason = writeFigure(*figure, draw, last, runs.back().state, keptInputs, keptStates,
+                                            static_cast<int>(request.equation), compare)) {
             err << program << ": cannot write " << escapedText(figure->path) << ": " << *reason << '\n' << std::flush;
             return ExitRunFailed;
         }
@@ -716,7 +718,9 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
                 << std::flush;
             return ExitRunFailed;
         }
-        if (const auto reason = writeFigure(*figure, draw, in, run.state)) {
+        const std::vector<int> compare = equationNumbers(request.compare);
+        if (const auto reason = writeFigure(*figure, draw, in, run.state, {}, {}, static_cast<int>(request.equation),
+                                            compare)) {
             err << program << ": cannot write " << escapedText(figure->path) << ": " << *reason << '\n' << std::flush;
             return ExitRunFailed;
         }

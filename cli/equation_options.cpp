@@ -41,6 +41,12 @@ CompareParse readCompareOption(std::string_view text, Equation runEquation) {
     return parse;
 }
 
+std::vector<int> equationNumbers(const std::vector<Equation>& equations) {
+    std::vector<int> out;
+    for (Equation e : equations) out.push_back(static_cast<int>(e));
+    return out;
+}
+
 std::string equationMember(Equation equation) {
     if (equation == Equation::PengRobinson) return {};
     std::string out = ",\"equation\":";

@@ -26,6 +26,9 @@ struct CompareParse {
 };
 CompareParse readCompareOption(std::string_view text, Equation runEquation);
 
+// The equations as the figure module takes them.
+std::vector<int> equationNumbers(const std::vector<Equation>& equations);
+
 // ,"equation":"srk" to follow the run's name; empty for Peng-Robinson, whose
 // output stays as it always was.
 std::string equationMember(Equation equation);
