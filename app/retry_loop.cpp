@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "equation_runs.h"
 #include "failed_runs_note.h"
 #include "huge_pages.h"
 #include "input_window.h"
@@ -27,7 +28,8 @@ void runUntilDestroyed(QWidget* window) {
 
 // A run computed, shared with the kept curves rather than copied.
 KeptRun computed(const RunInputs& inputs, std::ostream& diagnostics) {
-    auto run = std::make_shared<const DiagramRun>(RunDiagram(inputs, diagnostics));
+    auto run = std::make_shared<const DiagramRun>(
+        RunEquationDiagram(static_cast<Equation>(inputs.eos), inputs, diagnostics));
     return {std::make_shared<const RunInputs>(inputs), std::shared_ptr<const RunState>(run, &run->state)};
 }
 

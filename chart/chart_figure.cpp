@@ -29,6 +29,7 @@
 #include "flat_segment.h"
 #include "image_buffer.h"
 #include "image_file.h"
+#include "equation_curves.h"
 #include "kept_curves.h"
 #include "run_label.h"
 #include "switch_menu.h"
@@ -49,6 +50,7 @@ constexpr double TickLabelPadPt = 3.5;   // tick to tick label, pt
 constexpr QRgb FigureBackground = 0xffffffff;  // white, opaque
 constexpr double VectorDpi = 400.0;  // unit of a vector file's crop, as for the bitmaps, dots per inch
 constexpr int PngCompression = 20;  // Qt scale 0-100 (zlib level 2): near-default size, faster
+constexpr int EquationsExtentKey = -2;  // the rival equations' part of the view
 constexpr int KeptExtentKey = -1;   // the kept curves' part of the view, apart from the overlays' kinds
 
 // A font whose size in pixels is its size in points at the figure's 100 dpi,
@@ -390,12 +392,38 @@ void ChartFigure::adoptOverlays(ChartOverlays* overlays) {
 }
 
 void ChartFigure::overlaysSwitched() {
+    if (equations_)
+        followOverlays(*equations_, *overlays_);
     for (QCPCurve* c : overlayReadout_)
         readout_->removeCurve(c);
     overlayReadout_.clear();
     for (const ChartOverlays::Drawn& d : overlays_->drawn()) {
         readout_->addCurve(d.curve, d.readoutName, d.detail);
         overlayReadout_.push_back(d.curve);
+    }
+    layersChanged();
+    view_->fitUnlessMoved();
+    plot_->replot();
+    readout_->refresh();
+}
+
+void ChartFigure::adoptEquations(EquationCurves* equations) {
+    equations_ = equations;
+    menu_->addSection(QStringLiteral("Compare with"));
+    for (QAction* a : equations->switches())
+        menu_->addAction(a);
+    if (overlays_)
+        followOverlays(*equations_, *overlays_);
+    QObject::connect(equations, &EquationCurves::switched, plot_, [this] { equationsSwitched(); });
+}
+
+void ChartFigure::equationsSwitched() {
+    for (QCPCurve* c : equationReadout_)
+        readout_->removeCurve(c);
+    equationReadout_.clear();
+    for (const EquationCurves::Drawn& d : equations_->drawn()) {
+        readout_->addCurve(d.curve, d.name, [detail = d.detail](std::size_t) { return detail; });
+        equationReadout_.push_back(d.curve);
     }
     layersChanged();
     view_->fitUnlessMoved();
@@ -459,6 +487,8 @@ void ChartFigure::applyCoordinates() {
         curves.push_back({k.curve, k.reduced});
     for (QCPCurve* c : overlayReadout_)
         curves.push_back({c, runScale_});
+    for (QCPCurve* c : equationReadout_)
+        curves.push_back({c, runScale_});
     for (const auto& [curve, scale] : curves) {
         const auto found = std::find_if(scaled_.begin(), scaled_.end(), [c = curve](const Scaled& s) { return s.curve == c; });
         const bool isScaled = found != scaled_.end();
@@ -494,6 +524,10 @@ void ChartFigure::layersChanged() {
         keptY.add(shown(k.y, k.reduced.y));
     }
     view_->setOverlayExtent(KeptExtentKey, keptX, keptY);
+    if (equations_) {
+        const auto [x, y] = equations_->extent();
+        view_->setOverlayExtent(EquationsExtentKey, shown(x, runScale_.x), shown(y, runScale_.y));
+    }
     if (overlays_) {
         for (auto kind : {ChartOverlays::Kind::ModelIsotherm, ChartOverlays::Kind::EqualAreas, ChartOverlays::Kind::Dome,
                           ChartOverlays::Kind::Spinodal, ChartOverlays::Kind::Critical, ChartOverlays::Kind::Measured}) {
@@ -505,17 +539,22 @@ void ChartFigure::layersChanged() {
     // A legend only once something beside the run is on: a plain run's
     // figure stays as it always was.
     const bool overlaysOn = overlays_ && overlays_->anyOn();
+    const bool equationsOn = equations_ && equations_->anyOn();
     std::vector<ChartLegend::Entry> entries;
-    if (overlaysOn || !kept_->curves().empty()) {
+    if (overlaysOn || !kept_->curves().empty() || equationsOn) {
         for (const KeptCurves::Curve& k : kept_->curves())
             entries.push_back({k.curve, k.name});
-        entries.push_back({series_.front(), inputs_ ? runLabel(*inputs_) : overlays_->runName()});
+        entries.push_back({series_.front(), equationLabel(equations_, inputs_ ? runLabel(*inputs_) : overlays_->runName())});
+        if (equations_)
+            for (const EquationCurves::Drawn& d : equations_->drawn())
+                if (!d.legendName.isEmpty())
+                    entries.push_back({d.curve, d.legendName});
         if (series_.size() > 1)
             entries.push_back({series_[1], QStringLiteral("model vapour pressure")});
         if (overlays_)
             for (const ChartOverlays::Drawn& d : overlays_->drawn())
                 if (!d.legendName.isEmpty())
-                    entries.push_back({d.curve, d.legendName});
+                    entries.push_back({d.curve, equationOverlayName(equations_, d.legendName)});
     }
     legend_->setEntries(entries);
     legend_->setNote(overlays_ ? overlays_->note() : QString());

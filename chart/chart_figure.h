@@ -32,6 +32,7 @@ class QCPRange;
 class QCustomPlot;
 class ChartLegend;
 class ChartOverlays;
+class EquationCurves;
 class ChartReadout;
 class KeptCurves;
 
@@ -107,12 +108,17 @@ public:
     // the menu, and the legend, the view and the readout follow them.
     void adoptOverlays(ChartOverlays* overlays);
     ChartOverlays* overlays() const { return overlays_; }
+    // Takes in the curves of the rival equations, the same way: their
+    // switches join the menu under "Compare with".
+    void adoptEquations(EquationCurves* equations);
+    EquationCurves* equations() const { return equations_; }
     const ChartLegend& legend() const { return *legend_; }
     const ChartView& view() const { return *view_; }
 
 private:
     QByteArray vectorBytes(const QByteArray& format) const;
     void overlaysSwitched();
+    void equationsSwitched();
     // After the kept curves, the overlays or the coordinates changed: the
     // points in the coordinates shown, the view's extents, the legend and
     // the readout's names.
@@ -129,6 +135,8 @@ private:
     ChartOverlays* overlays_ = nullptr;  // child of the plot
     std::vector<QCPCurve*> series_;      // the run's, in drawing order
     std::vector<QCPCurve*> overlayReadout_;  // overlay curves the readout was given
+    EquationCurves* equations_ = nullptr;    // child of the plot
+    std::vector<QCPCurve*> equationReadout_;  // their curves the readout was given
 
     const RunInputs* inputs_ = nullptr;  // of the run, when given
     const RunState* state_ = nullptr;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "chart_view.h"
+#include "cubic_equation.h"
 #include "phase_envelope.h"
 #include "run_records.h"
 #include "vapour_pressure_curve.h"
@@ -54,6 +55,10 @@ public:
     QString note() const;
     // Before the menu shows: greys out the switches with nothing to draw.
     void updateAvailability();
+
+    // The equation whose loop, dome, spinodal and critical point these are:
+    // the run's, set before any is switched on.
+    void setEquation(Equation equation) { equation_ = equation; }
 
     // The run's curve in words: "Methane, 152.0 K".
     QString runName() const;
@@ -94,6 +99,7 @@ private:
     std::map<Kind, std::vector<Drawn>> shown_;
     std::map<Kind, std::pair<DataExtent, DataExtent>> extents_;
     std::map<Kind, QString> notes_;
+    Equation equation_ = Equation::PengRobinson;
 
     // Computed on first use.
     std::optional<Substance> substance_;

@@ -5,6 +5,7 @@
 
 #include "chart_figure.h"
 #include "chart_overlays.h"
+#include "equation_curves.h"
 
 bool writeFigureFile(const FigureRequest& request, QString* error) {
     ChartFigure fig(*request.inputs, *request.state);
@@ -14,8 +15,18 @@ bool writeFigureFile(const FigureRequest& request, QString* error) {
             kept.push_back({request.keptInputs[i], request.keptStates[i]});
         fig.setKeptCurves(kept);
     }
+    const auto equation = static_cast<Equation>(request.equation);
+    if (request.compareCount > 0 || equation != Equation::PengRobinson) {
+        auto* equations = new EquationCurves(fig.plot(), *request.inputs, equation);  // the plot owns it
+        fig.adoptEquations(equations);
+        std::vector<Equation> on;
+        for (std::size_t i = 0; i < request.compareCount; ++i)
+            on.push_back(static_cast<Equation>(request.compare[i]));
+        equations->switchOn(on);
+    }
     if (request.draw) {
         auto* overlays = new ChartOverlays(fig, *request.inputs, *request.state);  // the plot owns it
+        overlays->setEquation(equation);
         using Kind = ChartOverlays::Kind;
         const std::pair<unsigned, Kind> bits[] = {{DrawLoop, Kind::ModelIsotherm}, {DrawAreas, Kind::EqualAreas},
                                                   {DrawDome, Kind::Dome},          {DrawSpinodal, Kind::Spinodal},

@@ -33,6 +33,11 @@ struct FigureRequest {
     const RunState* const* keptStates = nullptr;
     std::size_t keptCount = 0;
     bool reduced = false;  // T/Tc, P/Pc, V/Vc, as the window's "Reduced coordinates"
+    // The run's equation and those drawn beside it, as Equation values
+    // (0: Peng-Robinson, the model's own).
+    int equation = 0;
+    const int* compare = nullptr;
+    std::size_t compareCount = 0;
 };
 
 // The module's one entry, by this name.

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "data_file.h"
+#include "equation_options.h"
+#include "equation_runs.h"
 #include "family_table.h"
 #include "figure_output.h"
 #include "json_text.h"
@@ -37,6 +39,7 @@ constexpr std::string_view usageText =
     "         (--tin K --pinit ATM --pfin ATM | --pin ATM --tinit K --tfin K | --vin L --tinit K --tfin K)\n"
     "         --div N [--format csv|json [--overlays]] [--output FILE] [--threads N] [--quiet]\n"
     "         [--figure FILE [--draw LIST] [--log-volume] [--log-pressure]]\n"
+    "         [--eos pr|pr78|srk|rk|vdw] [--compare LIST]\n"
     "       barovane-cli --list-substances [TEXT] [--format text|json]\n"
     "       barovane-cli --help | --version\n";
 
@@ -76,6 +79,12 @@ constexpr std::string_view helpDetails =
     "            areas, dome, spinodal, critical, measured (those of the data type)\n"
     "  --log-volume --log-pressure   with --figure, a logarithmic volume (V-P,\n"
     "            V-T) or pressure (V-P, T-P) axis\n"
+    "  --eos     the equation of state: pr Peng-Robinson (default), pr78\n"
+    "            Peng-Robinson 1978, srk Soave-Redlich-Kwong, rk Redlich-Kwong or\n"
+    "            vdw van der Waals; json then names it in \"equation\", and the\n"
+    "            overlays are its own\n"
+    "  --compare   a comma list of other equations computed over the same range:\n"
+    "            json adds their runs in \"compare\", --figure draws their curves\n"
     "  --list-substances   the library's compounds whose name, formula or CAS\n"
     "            number contains TEXT (all without it), best matches first: name,\n"
     "            molecular formula, structure formula, CAS, Tc (K), Pc (atm), w and\n"
@@ -84,7 +93,7 @@ constexpr std::string_view helpDetails =
     "Exit status: 0 run without error, 1 run with error or output not written\n"
     "(--list-substances: nothing matched), 2 arguments not understood.\n";
 
-enum class Kind { Decimal, Whole, Name, Type, Format, Output, Substance, Threads, Figure, Draw };
+enum class Kind { Decimal, Whole, Name, Type, Format, Output, Substance, Threads, Figure, Draw, Equation, Compare };
 
 // Bits of the data types an option belongs to; 0 for options of every type.
 constexpr unsigned typeBit(int typeSelect) { return 1u << typeSelect; }
@@ -99,7 +108,7 @@ struct OptionRule {
 };
 
 // In the order that missing and unreadable values are reported.
-constexpr std::array<OptionRule, 19> options{{
+constexpr std::array<OptionRule, 21> options{{
     {"--type", Kind::Type, anyType},
     {"--substance", Kind::Substance, anyType},
     {"--name", Kind::Name, anyType},
@@ -119,6 +128,8 @@ constexpr std::array<OptionRule, 19> options{{
     {"--threads", Kind::Threads, anyType},
     {"--figure", Kind::Figure, anyType},
     {"--draw", Kind::Draw, anyType},
+    {"--eos", Kind::Equation, anyType},
+    {"--compare", Kind::Compare, anyType},
 }};
 
 struct UsageError {
@@ -351,6 +362,8 @@ struct Request {
     // The values of --tin, --pin or --vin when given as a list or a range:
     // one run each. Empty for a single value.
     std::vector<double> family;
+    Equation equation = Equation::PengRobinson;  // --eos
+    std::vector<Equation> compare;               // --compare
 };
 
 // The switches, options without a value.
@@ -461,6 +474,14 @@ Request parse(std::span<const std::string_view> args) {
             request.figure = std::string(text);
         } else if (rule.kind == Kind::Draw) {
             request.draw = std::string(text);
+        } else if (rule.kind == Kind::Equation) {
+            const EquationParse equation = readEquationOption(text);
+            if (equation.problem) throw UsageError{*equation.problem};
+            request.equation = equation.equation;
+        } else if (rule.kind == Kind::Compare) {
+            CompareParse compare = readCompareOption(text, request.equation);
+            if (compare.problem) throw UsageError{*compare.problem};
+            request.compare = std::move(compare.equations);
         }
     }
     in.outfile = in.Mname + "(" + dataTypeLabel(in.TypeSelect) + ")";
@@ -509,24 +530,42 @@ static int listSubstances(std::span<const std::string_view> args, std::ostream& 
 }
 
 // The run, its diagnostics following the progress line rather than cutting into it.
-static DiagramRun computeRun(const RunInputs& in, bool showProgress, std::ostream& err) {
+static DiagramRun computeRun(const RunInputs& in, bool showProgress, std::ostream& err,
+                             Equation equation = Equation::PengRobinson) {
     RunProgress progress;
     std::ostringstream lines;
     std::optional<ProgressLine> line;
     if (showProgress) line.emplace(err, progress);
-    DiagramRun run = RunDiagram(in, lines, &progress);
+    DiagramRun run = RunEquationDiagram(equation, in, lines, &progress);
     line.reset();
     err << lines.str() << std::flush;
     return run;
 }
 
+// The runs of --compare's equations with the run's inputs; `failed` set when one failed.
+static std::vector<DiagramRun> computeCompared(const Request& request, const RunInputs& in, bool showProgress,
+                                               std::ostream& err, bool& failed) {
+    std::vector<DiagramRun> runs;
+    for (Equation equation : request.compare) {
+        runs.push_back(computeRun(in, showProgress, err, equation));
+        failed = failed || runs.back().state.ErrorFlag != 0;
+    }
+    return runs;
+}
+
 // The run's JSON object, with its overlays when asked for.
-static std::string runJson(const Request& request, const DiagramRun& run) {
+static std::string runJson(const Request& request, const DiagramRun& run, const std::vector<DiagramRun>& compared = {}) {
     const RunInputs& in = request.inputs;
     std::string bytes = jsonText(in.TypeSelect, in.Mname, run.state);
+    // The equation follows the name; the members below go before the closing "}\n".
+    if (request.equation != Equation::PengRobinson) {
+        bytes.insert(bytes.find(",\"error\":"), equationMember(request.equation));
+    }
     if (request.overlays) {
-        // Inside the object: before its closing "}\n".
-        bytes.insert(bytes.size() - 2, overlayJsonMembers(in.TypeSelect, run));
+        bytes.insert(bytes.size() - 2, overlayJsonMembers(in.TypeSelect, run, request.equation));
+    }
+    if (!request.compare.empty()) {
+        bytes.insert(bytes.size() - 2, compareMember(in.TypeSelect, request.compare, compared, request.overlays));
     }
     return bytes;
 }
@@ -559,10 +598,12 @@ static int runFamily(const Request& request, const std::optional<FigureOptions>&
     if (showProgress) err << program << ": " << familySummary(request.family, request.inputs.TypeSelect) << '\n' << std::flush;
     std::vector<DiagramRun> runs;
     runs.reserve(family.members.size());
+    std::vector<std::vector<DiagramRun>> compared;
     bool failed = false;
     for (const RunInputs& member : family.members) {
-        runs.push_back(computeRun(member, showProgress, err));
+        runs.push_back(computeRun(member, showProgress, err, request.equation));
         failed = failed || runs.back().state.ErrorFlag != 0;
+        compared.push_back(computeCompared(request, member, showProgress, err, failed));
     }
     const RunInputs& last = family.members.back();
     if (figure) {
@@ -577,7 +618,9 @@ static int runFamily(const Request& request, const std::optional<FigureOptions>&
             keptInputs.push_back(&family.members[k]);
             keptStates.push_back(&runs[k].state);
         }
-        if (const auto reason = writeFigure(*figure, draw, last, runs.back().state, keptInputs, keptStates)) {
+        const std::vector<int> compare = equationNumbers(request.compare);
+        if (const auto reason = writeFigure(*figure, draw, last, runs.back().state, keptInputs, keptStates,
+                                            static_cast<int>(request.equation), compare)) {
             err << program << ": cannot write " << escapedText(figure->path) << ": " << *reason << '\n' << std::flush;
             return ExitRunFailed;
         }
@@ -590,7 +633,7 @@ static int runFamily(const Request& request, const std::optional<FigureOptions>&
         for (std::size_t k = 0; k < runs.size(); ++k) {
             Request one = request;
             one.inputs = family.members[k];
-            std::string object = runJson(one, runs[k]);
+            std::string object = runJson(one, runs[k], compared[k]);
             object.pop_back();  // its line feed: the array's separator follows
             bytes += object;
             bytes += k + 1 < runs.size() ? ",\n" : "\n";
@@ -672,7 +715,9 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     std::optional<tbb::global_control> limit;
     if (request.threads > 0) limit.emplace(tbb::global_control::max_allowed_parallelism, request.threads);
     if (!request.family.empty()) return runFamily(request, figure, draw, out, err, errIsTerminal && !quiet);
-    const DiagramRun run = computeRun(in, errIsTerminal && !quiet, err);
+    const DiagramRun run = computeRun(in, errIsTerminal && !quiet, err, request.equation);
+    bool comparedFailed = false;
+    const std::vector<DiagramRun> compared = computeCompared(request, in, errIsTerminal && !quiet, err, comparedFailed);
     if (figure) {
         // As the results window: a failed run has no chart to save.
         if (run.state.ErrorFlag != 0) {
@@ -680,7 +725,9 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
                 << std::flush;
             return ExitRunFailed;
         }
-        if (const auto reason = writeFigure(*figure, draw, in, run.state)) {
+        const std::vector<int> compare = equationNumbers(request.compare);
+        if (const auto reason = writeFigure(*figure, draw, in, run.state, {}, {}, static_cast<int>(request.equation),
+                                            compare)) {
             err << program << ": cannot write " << escapedText(figure->path) << ": " << *reason << '\n' << std::flush;
             return ExitRunFailed;
         }
@@ -689,7 +736,8 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     }
     // A failed run must not replace a good file with its zeros.
     if (request.output && run.state.ErrorFlag != 0) return ExitRunFailed;
-    const std::string bytes = request.json ? runJson(request, run) : dataFileText(in.TypeSelect, run.state);
+    if (request.output && comparedFailed) return ExitRunFailed;
+    const std::string bytes = request.json ? runJson(request, run, compared) : dataFileText(in.TypeSelect, run.state);
     if (!deliver(request, bytes, out, err)) return ExitRunFailed;
-    return run.state.ErrorFlag != 0 ? ExitRunFailed : ExitOk;
+    return run.state.ErrorFlag != 0 || comparedFailed ? ExitRunFailed : ExitOk;
 }

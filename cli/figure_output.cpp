@@ -163,7 +163,8 @@ std::optional<std::string> figureOutputClash(const FigureOptions& figure, const 
 
 std::optional<std::string> writeFigure(const FigureOptions& options, unsigned draw, const RunInputs& inputs,
                                        const RunState& state, std::span<const RunInputs* const> keptInputs,
-                                       std::span<const RunState* const> keptStates) {
+                                       std::span<const RunState* const> keptStates, int equation,
+                                       std::span<const int> compare) {
     void* module = nullptr;
     std::string tried;
     for (const std::filesystem::path& place : modulePlaces()) {
@@ -182,6 +183,9 @@ std::optional<std::string> writeFigure(const FigureOptions& options, unsigned dr
     request.keptInputs = keptInputs.data();
     request.keptStates = keptStates.data();
     request.keptCount = std::min(keptInputs.size(), keptStates.size());
+    request.equation = equation;
+    request.compare = compare.data();
+    request.compareCount = compare.size();
     std::array<char, 1024> error{};
     if (entry(&request, error.data(), error.size()) != 0) return escapedText(error.data());
     // Left loaded: Qt's libraries do not unload cleanly, and the program ends soon.

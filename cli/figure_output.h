@@ -46,6 +46,8 @@ FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect);
 
 // Writes the figure of a run without error, with the runs of `keptInputs`
 // and `keptStates` drawn under it as kept curves; the reason when it cannot.
+// `equation` is the run's, `compare` those drawn beside it (Equation values).
 std::optional<std::string> writeFigure(const FigureOptions& options, unsigned draw, const RunInputs& inputs,
                                        const RunState& state, std::span<const RunInputs* const> keptInputs = {},
-                                       std::span<const RunState* const> keptStates = {});
+                                       std::span<const RunState* const> keptStates = {}, int equation = 0,
+                                       std::span<const int> compare = {});

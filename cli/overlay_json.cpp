@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "equation_runs.h"
 #include "json_text.h"
 #include "phase_envelope.h"
 #include "vapour_pressure_curve.h"
@@ -45,10 +46,13 @@ void appendObject(std::string& out, std::string_view key, std::initializer_list<
 
 }  // namespace
 
-std::string overlayJsonMembers(int typeSelect, const DiagramRun& run) {
+std::string overlayJsonMembers(int typeSelect, const DiagramRun& run, Equation equation) {
     const Substance& substance = run.substance;
     const RunState& state = run.state;
-    const auto envelope = TracePhaseEnvelope(substance, OverlayPoints, DiagramVolumeLimit(typeSelect, state));
+    const bool model = equation == Equation::PengRobinson;
+    const EquationOverlays rival = model ? EquationOverlays{} : OverlaysOf(equation, typeSelect, run, OverlayPoints);
+    const auto envelope =
+        model ? TracePhaseEnvelope(substance, OverlayPoints, DiagramVolumeLimit(typeSelect, state)) : rival.envelope;
     const PhaseEnvelope none{{NaN, NaN, NaN}, {}, {}, {}, {}, {}, {}, {}, {}};
     const PhaseEnvelope& env = envelope ? *envelope : none;
 
@@ -73,7 +77,9 @@ std::string overlayJsonMembers(int typeSelect, const DiagramRun& run) {
     if (typeSelect == VP) {
         // Only a run below Tc has a two-phase range to draw the loop through.
         std::optional<IsothermLoop> loop;
-        if (envelope && state.T < substance.Tc) {
+        if (!model) {
+            loop = rival.loop;
+        } else if (envelope && state.T < substance.Tc) {
             loop = TraceIsothermLoop(substance, envelope->critical, state.T, state.Peq, state.Vliq, state.Vgas,
                                      OverlayPoints);
         }

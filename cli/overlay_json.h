@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cubic_equation.h"
 #include "run_driver.h"
 
 // The overlays of a run as JSON members, each led by a comma, to go before
@@ -10,5 +11,7 @@
 // and "spinodal"; for V-P the "loop" of the isotherm through the two-phase
 // range with its equal "areas"; for T-P the library's measured vapour
 // pressure of the named compound, "correlation" (empty arrays for a name the
-// library does not know). The run is only read.
-std::string overlayJsonMembers(int typeSelect, const DiagramRun& run);
+// library does not know). The run is only read. The overlays are those of
+// the run's equation.
+std::string overlayJsonMembers(int typeSelect, const DiagramRun& run,
+                               Equation equation = Equation::PengRobinson);

@@ -40,6 +40,7 @@ struct RunInputs {
     double Tinit = 0;  // initial temperature of V-T and T-P, K
     double Tfin = 0;   // final temperature of V-T and T-P, K
     WholeNumber div = 0;  // number of intervals of the diagram
+    int eos = 0;  // the equation of state, a value of Equation: 0 is Peng-Robinson, the model's own
 
     // Values last read, offered again by the next input window; empty until
     // first read. One copy per field: Tinit/Tfin serve V-T and T-P, div all three.

@@ -2,15 +2,18 @@
 #include "input_window.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <array>
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "cubic_equation.h"
 #include "family_preview.h"
 #include "number_reader.h"
 #include "number_text.h"
@@ -147,6 +150,16 @@ InputWindow::InputWindow(RunInputs& inputs, QWidget* parent, FamilyEntry* family
     }
 
     QPushButton* ok = addButton(this, "ok_button", QStringLiteral("OK ?"), {LabelX, 320}, NumberChars);
+    // Beside OK ?, where the window had nothing.
+    addLabel(this, "eos_label", QStringLiteral("Equation ="), {EntryX - 75, 322}, 9, font);
+    equation_ = new QComboBox(this);
+    equation_->setObjectName(QStringLiteral("eos_choice"));
+    equation_->setFont(font);
+    for (Equation e : AllEquations)
+        equation_->addItem(QString::fromUtf8(EquationName(e)), static_cast<int>(e));
+    equation_->setCurrentIndex(std::max(0, equation_->findData(inputs_.eos)));
+    equation_->move(EntryX, 320);
+    equation_->resize(190, equation_->sizeHint().height());
     connect(ok, &QPushButton::clicked, this, [this] { get_input(); });
 }
 
@@ -157,6 +170,7 @@ int InputWindow::selection() const {
 
 bool InputWindow::get_input() {
     inputs_.TypeSelect = selection();
+    inputs_.eos = equation_->currentData().toInt();
     inputs_.Mname = Mname_in_->text().toStdString();
     inputs_.Mname_last = inputs_.Mname;
     if (!readField("Tc", Tc_in_, inputs_.Tc, inputs_.Tc_last) ||

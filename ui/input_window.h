@@ -13,6 +13,7 @@
 #include "run_records.h"
 
 class QButtonGroup;
+class QComboBox;
 class QLineEdit;
 
 // The constant of a data type (Tin, Pin or Vin) typed as a list or a range
@@ -54,6 +55,7 @@ private:
     RunInputs& inputs_;
     FamilyEntry* family_;
     QButtonGroup* selection_ = nullptr;
+    QComboBox* equation_ = nullptr;
     QLineEdit* Mname_in_ = nullptr;
     QLineEdit* Tc_in_ = nullptr;
     QLineEdit* Pc_in_ = nullptr;

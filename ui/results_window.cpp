@@ -12,6 +12,7 @@
 
 #include "chart_figure.h"
 #include "chart_overlays.h"
+#include "equation_curves.h"
 #include "file_actions.h"
 #include "fitted_number.h"
 #include "kept_cap.h"
@@ -55,6 +56,10 @@ void ResultsWindow::build() {
     fitNumber(addLabel(this, "Pc_value", text(numberText(inputs_.Pc)), {260, 35}, 5, font), inputs_.Pc);
     addLabel(this, "w_label", QStringLiteral("ω ="), {310, 35}, 5, font, Qt::AlignRight);
     fitNumber(addLabel(this, "w_value", text(numberText(inputs_.w)), {345, 35}, 6, font), inputs_.w);
+    const auto equation = static_cast<Equation>(inputs_.eos);
+    // The model's own runs show the window as it always was.
+    if (equation != Equation::PengRobinson)
+        addLabel(this, "eos_value", QString::fromUtf8(EquationName(equation)), {420, 35}, 22, font);
 
     const bool ok = state_.ErrorFlag == 0;
     if (ok) {
@@ -65,7 +70,8 @@ void ResultsWindow::build() {
         canvas->show();
         if (kept_)
             addComparison();
-        new ChartOverlays(*fig_, inputs_, state_);  // the plot owns it
+        fig_->adoptEquations(new EquationCurves(fig_->plot(), inputs_, equation));  // the plot owns it
+        (new ChartOverlays(*fig_, inputs_, state_))->setEquation(equation);  // the plot owns it
         fig_->addAxisSwitches();
         addResultRows();
     } else {

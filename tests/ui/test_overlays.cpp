@@ -246,7 +246,7 @@ TEST(ChartOverlays, ResultsWindowOffersThemAllOff) {
             EXPECT_FALSE(a->isChecked());
         }
     }
-    EXPECT_EQ(switches, 5);
+    EXPECT_EQ(switches, 5 + 4);  // the overlays' and the four rival equations'
     delete window;
 }
 

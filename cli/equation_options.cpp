@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "equation_options.h"
+
+#include <algorithm>
+
+#include "json_text.h"
+#include "overlay_json.h"
+#include "utf8_text.h"
+
+namespace {
+
+constexpr const char* Known = "pr, pr78, srk, rk or vdw";
+
+// The member of jsonText's object that the run's type and name lead to.
+constexpr std::string_view ErrorKey = ",\"error\":";
+
+}  // namespace
+
+EquationParse readEquationOption(std::string_view text) {
+    if (const auto equation = EquationOfKey(text)) return {*equation, std::nullopt};
+    return {Equation::PengRobinson, "--eos: unknown equation " + quotedText(text) + " (" + Known + ")"};
+}
+
+CompareParse readCompareOption(std::string_view text, Equation runEquation) {
+    CompareParse parse;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        const auto equation = EquationOfKey(item);
+        if (!equation) return {{}, "--compare: unknown equation " + quotedText(item) + " (" + Known + ")"};
+        if (*equation == runEquation) {
+            return {{}, "--compare: " + std::string(item) + " is the run's own equation"};
+        }
+        if (std::find(parse.equations.begin(), parse.equations.end(), *equation) != parse.equations.end()) {
+            return {{}, "--compare: " + std::string(item) + " given twice"};
+        }
+        parse.equations.push_back(*equation);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    return parse;
+}
+
+std::vector<int> equationNumbers(const std::vector<Equation>& equations) {
+    std::vector<int> out;
+    for (Equation e : equations) out.push_back(static_cast<int>(e));
+    return out;
+}
+
+std::string equationMember(Equation equation) {
+    if (equation == Equation::PengRobinson) return {};
+    std::string out = ",\"equation\":";
+    appendJsonString(out, EquationKey(equation));
+    return out;
+}
+
+std::string compareMember(int typeSelect, const std::vector<Equation>& equations,
+                          const std::vector<DiagramRun>& runs, bool overlays) {
+    std::string out = ",\"compare\":[";
+    for (std::size_t k = 0; k < equations.size() && k < runs.size(); ++k) {
+        std::string object = jsonText(typeSelect, "", runs[k].state);
+        // Its type and name are the run's: the rival's object starts at its error flag.
+        object.erase(0, object.find(ErrorKey) + 1);
+        object.erase(object.size() - 2);  // "}\n"
+        if (k > 0) out += ',';
+        out += "{\"equation\":";
+        appendJsonString(out, EquationKey(equations[k]));
+        out += ',';
+        out += object;
+        if (overlays) out += overlayJsonMembers(typeSelect, runs[k], equations[k]);
+        out += '}';
+    }
+    out += ']';
+    return out;
+}

@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cubic_equation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "peng_robinson.h"
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Entry {
+    Equation equation;
+    const char* key;
+    const char* name;
+};
+
+constexpr Entry Entries[] = {
+    {Equation::PengRobinson, "pr", "Peng-Robinson"},
+    {Equation::PengRobinson78, "pr78", "Peng-Robinson 1978"},
+    {Equation::SoaveRedlichKwong, "srk", "Soave-Redlich-Kwong"},
+    {Equation::RedlichKwong, "rk", "Redlich-Kwong"},
+    {Equation::VanDerWaals, "vdw", "van der Waals"},
+};
+
+const Entry& entryOf(Equation equation) {
+    for (const Entry& e : Entries) {
+        if (e.equation == equation) return e;
+    }
+    return Entries[0];
+}
+
+// Peng-Robinson's shifts 1 + sqrt2 and 1 - sqrt2.
+constexpr double PrUpper = 1 + std::numbers::sqrt2;
+constexpr double PrLower = 1 - std::numbers::sqrt2;
+
+// The fits of m to the acentric factor.
+double prM(double w) { return 0.37464 + 1.54226 * w - 0.26992 * (w * w); }
+double pr78M(double w) {
+    // Above 0.491 the 1978 fit for heavy compounds; below, the 1976 one.
+    if (!(w > 0.491)) return prM(w);
+    return 0.379642 + 1.48503 * w - 0.164423 * (w * w) + 0.016666 * std::pow(w, 3.0);
+}
+double srkM(double w) { return 0.480 + 1.574 * w - 0.176 * (w * w); }
+
+bool equalShifts(const CubicConstants& c) { return c.d1 == c.d2; }
+
+// (R Tc)^2 / Pc OmegaA, the attraction at Tr = 1: L^2 atm/mol^2. Written as
+// thermo/ writes it, alpha inside, so that Peng-Robinson's bits agree.
+double attractionWith(const CubicModel& model, double al) {
+    return model.constants.OmegaA * al * (R * R) * (model.Tc * model.Tc) / model.Pc;
+}
+
+}  // namespace
+
+const char* EquationKey(Equation equation) { return entryOf(equation).key; }
+const char* EquationName(Equation equation) { return entryOf(equation).name; }
+
+std::optional<Equation> EquationOfKey(std::string_view key) {
+    for (const Entry& e : Entries) {
+        if (key == e.key) return e.equation;
+    }
+    return std::nullopt;
+}
+
+CubicConstants ConstantsOf(Equation equation) {
+    switch (equation) {
+    case Equation::PengRobinson:
+    case Equation::PengRobinson78: return {0.45724, 0.0778, PrUpper, PrLower, AlphaForm::Soave};
+    case Equation::SoaveRedlichKwong: return {0.42748, 0.08664, 1, 0, AlphaForm::Soave};
+    case Equation::RedlichKwong: return {0.42748, 0.08664, 1, 0, AlphaForm::InverseRoot};
+    // 27/64 and 1/8: exact in binary.
+    case Equation::VanDerWaals: return {27.0 / 64.0, 1.0 / 8.0, 0, 0, AlphaForm::One};
+    }
+    return {NaN, NaN, NaN, NaN, AlphaForm::One};
+}
+
+CubicModel MakeCubicModel(const CubicConstants& constants, double m, double Tc, double Pc, double w) {
+    CubicModel model{constants, Tc, Pc, w, m, 0};
+    model.b = constants.OmegaB * R * Tc / Pc;
+    return model;
+}
+
+CubicModel MakeCubicModel(Equation equation, double Tc, double Pc, double w) {
+    double m = 0;
+    switch (equation) {
+    case Equation::PengRobinson: m = prM(w); break;
+    case Equation::PengRobinson78: m = pr78M(w); break;
+    case Equation::SoaveRedlichKwong: m = srkM(w); break;
+    case Equation::RedlichKwong:
+    case Equation::VanDerWaals: break;
+    }
+    return MakeCubicModel(ConstantsOf(equation), m, Tc, Pc, w);
+}
+
+double CubicAlpha(const CubicModel& model, double T) {
+    const double Tr = T / model.Tc;
+    switch (model.constants.alpha) {
+    case AlphaForm::Soave: {
+        const double root = 1 + model.m * (1 - std::pow(Tr, 0.5));
+        return root * root;
+    }
+    case AlphaForm::InverseRoot: return 1 / std::pow(Tr, 0.5);
+    case AlphaForm::One: return 1;
+    }
+    return NaN;
+}
+
+double CubicAlphaSlope(const CubicModel& model, double T) {
+    const double Tr = T / model.Tc;
+    const double sqrtTr = std::pow(Tr, 0.5);
+    switch (model.constants.alpha) {
+    case AlphaForm::Soave: return -model.m * (1 + model.m * (1 - sqrtTr)) / (sqrtTr * model.Tc);
+    case AlphaForm::InverseRoot: return -0.5 / (Tr * sqrtTr * model.Tc);
+    case AlphaForm::One: return 0;
+    }
+    return NaN;
+}
+
+double CubicAttraction(const CubicModel& model, double T) { return attractionWith(model, CubicAlpha(model, T)); }
+
+double CubicDenominator(const CubicModel& model, double V) {
+    const double b = model.b;
+    return (V + model.constants.d1 * b) * (V + model.constants.d2 * b);
+}
+
+double CubicPressure(const CubicModel& model, double T, double V, double a) {
+    return R * T / (V - model.b) - a / CubicDenominator(model, V);
+}
+
+double CubicSlope(const CubicModel& model, double T, double V, double a) {
+    const double b = model.b;
+    const double VminusB = V - b;
+    const double D = CubicDenominator(model, V);
+    const double dD = 2 * V + (model.constants.d1 + model.constants.d2) * b;  // dD/dV, L/mol
+    return -R * T / (VminusB * VminusB) + a * dD / (D * D);
+}
+
+double CubicCurvature(const CubicModel& model, double T, double V, double a) {
+    const double b = model.b;
+    const double VminusB = V - b;
+    const double D = CubicDenominator(model, V);
+    const double dD = 2 * V + (model.constants.d1 + model.constants.d2) * b;
+    return 2 * R * T / (VminusB * VminusB * VminusB) + 2 * a * (D - dD * dD) / (D * D * D);
+}
+
+double CubicWork(const CubicModel& model, double T, double V1, double V2, double a) {
+    const double b = model.b;
+    const double d1 = model.constants.d1, d2 = model.constants.d2;
+    const double dV = V2 - V1;
+    const double repulsion = R * T * std::log1p(dV / (V1 - b));
+    // The integral of 1/D: partial fractions, or 1/(V + d b)^2 where the shifts meet.
+    const double integral = equalShifts(model.constants)
+                                ? dV / ((V1 + d1 * b) * (V2 + d1 * b))
+                                : (std::log1p(dV / (V1 + d2 * b)) - std::log1p(dV / (V1 + d1 * b))) / ((d1 - d2) * b);
+    return repulsion - a * integral;
+}
+
+ZCubic CubicCoefficients(const CubicModel& model, double T, double P, double a) {
+    const double RT = R * T;
+    const double A = a * P / (RT * RT);
+    const double B = model.b * P / RT;
+    const double u = model.constants.d1 + model.constants.d2;
+    const double w = model.constants.d1 * model.constants.d2;
+    const double c2 = (u - 1) * B - 1;
+    const double c1 = A + w * (B * B) - u * B * (1 + B);
+    const double c0 = -(A * B + w * (B * B) * (1 + B));
+    return {A, B, c2, c1, c0};
+}
+
+namespace {
+
+double cubicAt(const ZCubic& c, double z) { return ((z + c.c2) * z + c.c1) * z + c.c0; }
+double cubicSlopeAt(const ZCubic& c, double z) { return (3 * z + 2 * c.c2) * z + c.c1; }
+
+// The root in [lo, hi], where the cubic is monotonic and flo, fhi have
+// opposite signs: Newton's steps, a bisection whenever one would leave the
+// bracket, until no double lies between.
+double monotonicRoot(const ZCubic& c, double lo, double hi, double flo, double fhi) {
+    if (flo == 0) return lo;
+    if (fhi == 0) return hi;
+    const bool rising = flo < 0;
+    double z = 0.5 * (lo + hi);
+    for (int step = 0; step < 400; ++step) {
+        const double f = cubicAt(c, z);
+        if (f == 0) return z;
+        ((f < 0) == rising ? lo : hi) = z;
+        double next = z - f / cubicSlopeAt(c, z);
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        if (next == z || !(next > lo && next < hi)) return z;
+        z = next;
+    }
+    return z;
+}
+
+}  // namespace
+
+ZRoots CubicRoots(const ZCubic& c) {
+    ZRoots roots{0, {NaN, NaN, NaN}};
+    // Every root lies below the Cauchy bound; the physical ones above B.
+    const double upper = 1 + std::max({std::fabs(c.c2), std::fabs(c.c1), std::fabs(c.c0)});
+    double edges[4];
+    int n = 0;
+    edges[n++] = c.B;
+    // Between the turns the cubic is monotonic.
+    const double disc = c.c2 * c.c2 - 3 * c.c1;
+    if (disc > 0) {
+        const double r = std::sqrt(disc);
+        for (double turn : {(-c.c2 - r) / 3, (-c.c2 + r) / 3}) {
+            if (turn > edges[n - 1] && turn < upper) edges[n++] = turn;
+        }
+    }
+    edges[n++] = upper;
+    for (int k = 0; k + 1 < n; ++k) {
+        const double lo = edges[k], hi = edges[k + 1];
+        const double flo = cubicAt(c, lo), fhi = cubicAt(c, hi);
+        if ((flo <= 0 && fhi >= 0) || (flo >= 0 && fhi <= 0)) {
+            const double z = monotonicRoot(c, lo, hi, flo, fhi);
+            // A zero at a turn is a double root, shared by two pieces.
+            if (z > c.B && (roots.count == 0 || z > roots.Z[roots.count - 1])) roots.Z[roots.count++] = z;
+        }
+    }
+    return roots;
+}
+
+double CubicLnPhi(const CubicModel& model, const ZCubic& cubic, double Z) {
+    const double A = cubic.A, B = cubic.B;
+    const double d1 = model.constants.d1, d2 = model.constants.d2;
+    const double ZminusB = Z - B;
+    if (!(ZminusB > 0)) return NaN;
+    if (equalShifts(model.constants)) {
+        const double shifted = Z + d1 * B;
+        if (!(shifted > 0)) return NaN;
+        return ((Z - 1) - std::log(ZminusB)) - A / shifted;
+    }
+    const double fract = (Z + d1 * B) / (Z + d2 * B);
+    if (!(fract > 0)) return NaN;
+    return ((Z - 1) - std::log(ZminusB)) - (A / ((d1 - d2) * B)) * std::log(fract);
+}
+
+double CubicResidualEnthalpy(const CubicModel& model, double T, double V) {
+    const double b = model.b;
+    const double d1 = model.constants.d1, d2 = model.constants.d2;
+    const double a = CubicAttraction(model, T);
+    const double aSlope = attractionWith(model, CubicAlphaSlope(model, T));  // da/dT, L^2 atm/(mol^2 K)
+    // The integral of 1/D from infinity to V, mol/L.
+    const double integral = equalShifts(model.constants) ? -1 / (V + d1 * b)
+                                                          : std::log((V + d2 * b) / (V + d1 * b)) / ((d1 - d2) * b);
+    const double P = CubicPressure(model, T, V, a);
+    return (P * V - R * T) + (a - T * aSlope) * integral;
+}

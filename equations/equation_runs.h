@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Whole runs with one of the cubic equations: the same records, refusals and
+// failure lines as the model's runs, every state from the equation's own
+// bracketed solves. Peng-Robinson is the model's own run, bit for bit.
+
+#include <iosfwd>
+#include <optional>
+
+#include "cubic_envelope.h"
+#include "run_driver.h"
+
+// The substance of a run with `equation`: its m and b, the critical volume as
+// the model's run takes it (the volume of the cubic's root at Tc and Pc) and
+// the equation's own critical point.
+Substance EquationSubstance(Equation equation, const RunInputs& inputs);
+
+// The model of `equation` for the run's substance.
+CubicModel EquationModel(Equation equation, const RunInputs& inputs);
+
+// RunDiagram with `equation`.
+DiagramRun RunEquationDiagram(Equation equation, const RunInputs& inputs, std::ostream& diagnostics,
+                              RunProgress* progress = nullptr);
+
+// The equation's phase envelope and, for a V-P run below Tc, the loop of
+// its isotherm: what the overlays of a run draw.
+struct EquationOverlays {
+    std::optional<PhaseEnvelope> envelope;
+    std::optional<IsothermLoop> loop;
+};
+EquationOverlays OverlaysOf(Equation equation, int typeSelect, const DiagramRun& run, int points);
