@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "against_measured.h"
 #include "data_file.h"
 #include "family_table.h"
 #include "figure_output.h"
@@ -38,6 +39,8 @@ constexpr std::string_view usageText =
     "         --div N [--format csv|json [--overlays]] [--output FILE] [--threads N] [--quiet]\n"
     "         [--figure FILE [--draw LIST] [--log-volume] [--log-pressure]]\n"
     "       barovane-cli --list-substances [TEXT] [--format text|json]\n"
+    "       barovane-cli --against-measured NAME|CAS|all [--translation none|peneloux|fitted]\n"
+    "         [--format text|json|csv] [--output FILE] [--figure FILE]\n"
     "       barovane-cli --help | --version\n";
 
 constexpr std::string_view helpDetails =
@@ -80,6 +83,14 @@ constexpr std::string_view helpDetails =
     "            number contains TEXT (all without it), best matches first: name,\n"
     "            formula, CAS, Tc (K), Pc (atm), w and whether a vapour-pressure\n"
     "            correlation exists; as a table, or as a JSON array with --format json\n"
+    "  --against-measured   how far Peng-Robinson is from the library's measured\n"
+    "            vapour pressure, saturated-liquid volume (also translated) and\n"
+    "            heat of vaporization of a compound, at 50 temperatures from\n"
+    "            0.4 Tc to 0.95 Tc inside each correlation's range: AAD, largest\n"
+    "            and mean deviation in per cent; all: one row per compound with\n"
+    "            each AAD; --figure draws the deviation against T/Tc\n"
+    "  --translation   the model's volumes as V - c, c by Peneloux or fitted to\n"
+    "            the measured liquid at 0.7 Tc (default none)\n"
     "Exit status: 0 run without error, 1 run with error or output not written\n"
     "(--list-substances: nothing matched), 2 arguments not understood.\n";
 
@@ -504,6 +515,27 @@ static int listSubstances(std::span<const std::string_view> args, std::ostream& 
     return ExitOk;
 }
 
+static bool deliver(const Request& request, const std::string& bytes, std::ostream& out, std::ostream& err);
+
+static int runAgainstMeasured(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    const AgainstMeasuredOutcome outcome = againstMeasured(args);
+    if (outcome.usageProblem) return usageError(err, *outcome.usageProblem);
+    if (outcome.failure) {
+        err << program << ": " << *outcome.failure << '\n' << std::flush;
+        return ExitRunFailed;
+    }
+    if (outcome.figure) {
+        if (const auto reason = writeDeviationFigure(*outcome.figure, outcome.comparison)) {
+            err << program << ": cannot write " << escapedText(*outcome.figure) << ": " << *reason << '\n' << std::flush;
+            return ExitRunFailed;
+        }
+        if (!outcome.output) return ExitOk;
+    }
+    Request request;
+    request.output = outcome.output;
+    return deliver(request, outcome.bytes, out, err) ? ExitOk : ExitRunFailed;
+}
+
 // The run, its diagnostics following the progress line rather than cutting into it.
 static DiagramRun computeRun(const RunInputs& in, bool showProgress, std::ostream& err) {
     RunProgress progress;
@@ -614,6 +646,7 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
 
     for (std::string_view arg : args) {
         if (arg == "--list-substances") return listSubstances(args, out, err);
+        if (arg == "--against-measured") return runAgainstMeasured(args, out, err);
     }
 
     // No value may start with "--", so the switches can be taken out before parsing.
