@@ -5,7 +5,7 @@
 
 #include "departure.h"
 #include "peng_robinson.h"
-#include "saturation.h"
+#include "phase_envelope.h"
 #include "volume_translation.h"
 
 PengRobinsonSaturation::PengRobinsonSaturation(double Tc, double Pc, double w) {
@@ -18,13 +18,14 @@ PengRobinsonSaturation::PengRobinsonSaturation(double Tc, double Pc, double w) {
 
 std::optional<SaturatedStates> PengRobinsonSaturation::at(double T) const {
     if (!TwoPhaseTemperature(substance_, T)) return std::nullopt;
-    RunState state(0);
-    state.T = T;
-    SetAttraction(state, substance_, T);
-    SatPressure(substance_, state, T, DiagramSatTolerance);
-    if (state.ErrorFlag != 0) return std::nullopt;
-    const double heat = HeatOfVaporization(substance_, T, state.P, state.Vliq, state.Vgas);
-    return SaturatedStates{state.P, state.Vliq, state.Vgas, heat};
+    // The bracketed solve, not the diagrams' iteration: that one stops at an
+    // absolute fugacity difference, which far below 1 atm leaves the
+    // pressure off by parts per thousand, as much as the data's own error.
+    const CriticalPoint critical{substance_.Tcrit, substance_.Pcrit, substance_.Vcrit};
+    const auto sat = SaturationAt(substance_, critical, T);
+    if (!sat) return std::nullopt;
+    const double heat = HeatOfVaporization(substance_, T, sat->P, sat->Vliq, sat->Vgas);
+    return SaturatedStates{sat->P, sat->Vliq, sat->Vgas, heat};
 }
 
 std::optional<double> PengRobinsonSaturation::criticalCompressibility() const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "independent_pr.h"
 #include "measured_comparison.h"
 #include "peng_robinson_saturation.h"
 #include "substance_library.h"
@@ -103,6 +104,46 @@ TEST(MeasuredComparison, AbsentCorrelationsStayAbsent) {
     // Peng-Robinson's one critical compressibility.
     ASSERT_TRUE(plain.ZcModel.has_value());
     EXPECT_NEAR(*plain.ZcModel, 0.30740, 5e-5);
+}
+
+// The AAD of each property worked out again with the bisected long-double
+// model, whose residual enthalpy is written here afresh, at the comparison's
+// own temperatures.
+TEST(MeasuredComparison, AadOfThreeCompoundsAgreesWithAnIndependentSolution) {
+    using independent::real;
+    for (const char* name : {"Methane", "N-decane", "Water"}) {
+        SCOPED_TRACE(name);
+        const Compound& c = compound(name);
+        const PengRobinsonSaturation model = modelOf(c);
+        const VolumeTranslation translation{TranslationMethod::Peneloux, *model.penelouxShift()};
+        const MeasuredComparison r = CompareWithMeasured(c, model, translation);
+        const independent::Model m(c.Tc, c.Pc, c.w);
+        const auto residualEnthalpy = [&](real T, real V, real P) {
+            const real s = std::sqrt(T / m.Tc);
+            const real aMinusTSlope = m.a(T) * (1 + m.m * s / (1 + m.m * (1 - s)));
+            const real lnRatio = std::log((V + (1 - independent::Sqrt2) * m.b) / (V + (1 + independent::Sqrt2) * m.b));
+            return aMinusTSlope / (2 * independent::Sqrt2 * m.b) * lnRatio + P * V - independent::Rgas * T;
+        };
+        const auto aad = [&](const PropertyDeviation& d, auto value) {
+            real sum = 0;
+            for (std::size_t i = 0; i < d.T.size(); ++i) {
+                const auto sat = m.saturation(d.T[i]);
+                if (!sat) throw std::runtime_error("no independent saturation");
+                sum += std::fabs(value(d.T[i], *sat) / d.measured[i] - 1);
+            }
+            return static_cast<double>(sum / d.T.size() * 100);
+        };
+        ASSERT_TRUE(r.vapourPressure && r.liquidVolume && r.liquidVolumeTranslated && r.heatOfVaporization);
+        EXPECT_EQ(r.vapourPressure->n, 50);
+        using Sat = independent::Model::Saturation;
+        EXPECT_NEAR(r.vapourPressure->aad, aad(*r.vapourPressure, [](real, const Sat& s) { return s.P; }), 1e-9);
+        EXPECT_NEAR(r.liquidVolume->aad, aad(*r.liquidVolume, [](real, const Sat& s) { return s.Vliq; }), 1e-9);
+        EXPECT_NEAR(r.liquidVolumeTranslated->aad,
+                    aad(*r.liquidVolumeTranslated, [&](real, const Sat& s) { return s.Vliq - translation.c; }), 1e-9);
+        EXPECT_NEAR(r.heatOfVaporization->aad, aad(*r.heatOfVaporization, [&](real T, const Sat& s) {
+            return (residualEnthalpy(T, s.Vgas, s.P) - residualEnthalpy(T, s.Vliq, s.P)) * 101.325L;
+        }), 1e-9);
+    }
 }
 
 }  // namespace
