@@ -23,6 +23,7 @@
 #include "number_text.h"
 #include "overlay_json.h"
 #include "progress_line.h"
+#include "run_translation.h"
 #include "run_driver.h"
 #include "substance_library.h"
 #include "utf8_text.h"
@@ -667,10 +668,12 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         }
     }
 
+    const TranslationOption translationOption = takeTranslationOption(rest);
     Request request;
     std::optional<FigureOptions> figure;
     unsigned draw = 0;
     try {
+        if (translationOption.problem) throw UsageError{*translationOption.problem};
         for (const auto& [name, count] : {std::pair{logVolumeSwitch, logVolume}, {logPressureSwitch, logPressure}}) {
             if (count > 1) throw UsageError{"option " + std::string(name) + " given twice"};
         }
@@ -689,6 +692,9 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
             throw UsageError{std::string(overlaysSwitch) + ": overlays are written only with --format json"};
         }
         request.overlays = overlays == 1;
+        if (translationOption.method && (figure || request.overlays || !request.family.empty())) {
+            throw UsageError{"--translation goes only with a single run's data (no --figure, --overlays or list)"};
+        }
     } catch (const UsageError& e) {
         return usageError(err, e.problem);
     }
@@ -698,7 +704,17 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     std::optional<tbb::global_control> limit;
     if (request.threads > 0) limit.emplace(tbb::global_control::max_allowed_parallelism, request.threads);
     if (!request.family.empty()) return runFamily(request, figure, draw, out, err, errIsTerminal && !quiet);
-    const DiagramRun run = computeRun(in, errIsTerminal && !quiet, err);
+    VolumeTranslation translation;
+    if (translationOption.method) {
+        auto shift = runTranslation(*translationOption.method, in);
+        if (const auto* refused = std::get_if<std::string>(&shift)) {
+            err << program << ": " << *refused << '\n' << std::flush;
+            return ExitRunFailed;
+        }
+        translation = std::get<VolumeTranslation>(shift);
+    }
+    DiagramRun run = computeRun(modelInputs(in, translation), errIsTerminal && !quiet, err);
+    translateVolumes(run.state, translation);
     if (figure) {
         // As the results window: a failed run has no chart to save.
         if (run.state.ErrorFlag != 0) {
@@ -715,7 +731,8 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     }
     // A failed run must not replace a good file with its zeros.
     if (request.output && run.state.ErrorFlag != 0) return ExitRunFailed;
-    const std::string bytes = request.json ? runJson(request, run) : dataFileText(in.TypeSelect, run.state);
+    std::string bytes = request.json ? runJson(request, run) : dataFileText(in.TypeSelect, run.state);
+    if (request.json) bytes.insert(bytes.size() - 2, translationJsonMember(translation));
     if (!deliver(request, bytes, out, err)) return ExitRunFailed;
     return run.state.ErrorFlag != 0 ? ExitRunFailed : ExitOk;
 }
