@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "deviation_module.h"
+#include "figure_output.h"
 #include "json_text.h"
 #include "measured_comparison.h"
 #include "number_text.h"
@@ -96,26 +98,26 @@ void appendOptional(std::string& out, const std::optional<double>& x) {
 }
 
 std::string jsonOf(const MeasuredComparison& r) {
-    std::string out = "{\"substance\": ";
+    std::string out = "{\"substance\":";
     appendJsonString(out, r.substance);
-    out += ", \"cas\": ";
+    out += ",\"cas\":";
     appendJsonString(out, r.cas);
-    out += ", \"equation\": ";
+    out += ",\"equation\":";
     appendJsonString(out, r.equation);
-    out += ", \"translation\": {\"method\": ";
+    out += ",\"translation\":{\"method\":";
     appendJsonString(out, translationName(r.translation.method));
-    out += ", \"c\": ";
+    out += ",\"c\":";
     appendJsonNumber(out, r.translation.c);
-    out += "}, \"criticalCompressibility\": {\"model\": ";
+    out += "},\"criticalCompressibility\":{\"model\":";
     appendOptional(out, r.ZcModel);
-    out += ", \"measured\": ";
+    out += ",\"measured\":";
     appendOptional(out, r.ZcMeasured);
-    out += "}, \"properties\": {";
+    out += "},\"properties\":{";
     for (std::size_t k = 0; k < propertyRows.size(); ++k) {
         const PropertyRow& row = propertyRows[k];
-        out += k == 0 ? "\"" : ", \"";
+        out += k == 0 ? "\"" : ",\"";
         out += row.key;
-        out += "\": ";
+        out += "\":";
         const auto& d = r.*row.member;
         if (!d) {
             out += "null";
@@ -127,16 +129,16 @@ std::string jsonOf(const MeasuredComparison& r) {
         for (const auto& [name, value] : scalars) {
             out += '"';
             out += name;
-            out += "\": ";
+            out += "\":";
             appendJsonNumber(out, value);
-            out += ", ";
-            if (std::string_view(name) == "bias") out += "\"n\": " + std::to_string(d->n) + ", ";
+            out += ",";
+            if (std::string_view(name) == "bias") out += "\"n\":" + std::to_string(d->n) + ",";
         }
-        out += "\"T\": ";
+        out += "\"T\":";
         appendJsonArray(out, d->T);
-        out += ", \"model\": ";
+        out += ",\"model\":";
         appendJsonArray(out, d->model);
-        out += ", \"measured\": ";
+        out += ",\"measured\":";
         appendJsonArray(out, d->measured);
         out += "}";
     }
@@ -311,5 +313,33 @@ AgainstMeasuredOutcome againstMeasured(std::span<const std::string_view> args) {
 
 std::optional<std::string> writeDeviationFigure(const std::string& path, const std::optional<MeasuredComparison>& comparison) {
     if (!comparison) return "no comparison to draw";
-    return "the deviation chart is not available yet: " + path;
+    const MeasuredComparison& r = *comparison;
+    std::vector<std::vector<double>> xs, ys;
+    std::vector<std::string> names;
+    for (const PropertyRow& row : propertyRows) {
+        const auto& d = r.*row.member;
+        if (!d) continue;
+        std::vector<double> x, y;
+        for (std::size_t i = 0; i < d->T.size(); ++i) {
+            x.push_back(d->T[i] / r.Tc);
+            y.push_back((d->model[i] / d->measured[i] - 1) * 100);
+        }
+        xs.push_back(std::move(x));
+        ys.push_back(std::move(y));
+        names.push_back(row.label);
+    }
+    std::vector<DeviationSeries> series;
+    for (std::size_t k = 0; k < names.size(); ++k) series.push_back({names[k].c_str(), xs[k].data(), ys[k].data(), xs[k].size()});
+    std::string title = r.substance + ": Peng-Robinson against measured data (ChemSep)";
+    if (r.translation.method != TranslationMethod::None) {
+        title += "\nvolumes translated (" + std::string(translationName(r.translation.method)) + "), c = " +
+                 fixedText(r.translation.c, 5) + " L/mol";
+    }
+    const DeviationRequest request{title.c_str(), series.data(), series.size(), path.c_str()};
+    const auto found = figureModuleEntry(DeviationEntryName);
+    if (const auto* reason = std::get_if<std::string>(&found)) return *reason;
+    std::array<char, 1024> error{};
+    if (reinterpret_cast<DeviationEntry>(std::get<void*>(found))(&request, error.data(), error.size()) != 0)
+        return std::string(error.data());
+    return std::nullopt;
 }

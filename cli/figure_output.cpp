@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <utility>
+#include <variant>
 
 #include "figure_module.h"
 #include "utf8_text.h"
@@ -105,9 +106,7 @@ FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect) {
     return check;
 }
 
-std::optional<std::string> writeFigure(const FigureOptions& options, unsigned draw, const RunInputs& inputs,
-                                       const RunState& state, std::span<const RunInputs* const> keptInputs,
-                                       std::span<const RunState* const> keptStates) {
+std::variant<void*, std::string> figureModuleEntry(const char* name) {
     void* module = nullptr;
     std::string tried;
     for (const std::filesystem::path& place : modulePlaces()) {
@@ -116,14 +115,23 @@ std::optional<std::string> writeFigure(const FigureOptions& options, unsigned dr
         tried += std::string(tried.empty() ? "" : "; ") + dlerror();
     }
     if (!module) return "the figure module cannot be loaded: " + (tried.empty() ? std::string("no place to look") : tried);
-    const auto entry = reinterpret_cast<FigureEntry>(dlsym(module, FigureEntryName));
-    if (!entry) return "the figure module has no entry " + std::string(FigureEntryName);
+    // Left loaded: Qt's libraries do not unload cleanly, and the program ends soon.
+    void* entry = dlsym(module, name);
+    if (!entry) return "the figure module has no entry " + std::string(name);
+    return entry;
+}
+
+std::optional<std::string> writeFigure(const FigureOptions& options, unsigned draw, const RunInputs& inputs,
+                                       const RunState& state, std::span<const RunInputs* const> keptInputs,
+                                       std::span<const RunState* const> keptStates) {
+    const auto found = figureModuleEntry(FigureEntryName);
+    if (const auto* reason = std::get_if<std::string>(&found)) return *reason;
+    const auto entry = reinterpret_cast<FigureEntry>(std::get<void*>(found));
     FigureRequest request{&inputs, &state, options.path.c_str(), draw, options.logVolume, options.logPressure};
     request.keptInputs = keptInputs.data();
     request.keptStates = keptStates.data();
     request.keptCount = std::min(keptInputs.size(), keptStates.size());
     std::array<char, 1024> error{};
     if (entry(&request, error.data(), error.size()) != 0) return std::string(error.data());
-    // Left loaded: Qt's libraries do not unload cleanly, and the program ends soon.
     return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "run_records.h"
@@ -45,3 +46,7 @@ FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect);
 std::optional<std::string> writeFigure(const FigureOptions& options, unsigned draw, const RunInputs& inputs,
                                        const RunState& state, std::span<const RunInputs* const> keptInputs = {},
                                        std::span<const RunState* const> keptStates = {});
+
+// The figure module's entry of this name, loaded on first use; the reason
+// when it cannot be had.
+std::variant<void*, std::string> figureModuleEntry(const char* name);

@@ -107,17 +107,17 @@ TEST(RunTranslation, RefusalsAndUsageErrors) {
 TEST(AgainstMeasured, JsonTextAndCsvOfOneCompound) {
     const CliResult json = run({"--against-measured", "74-82-8", "--format", "json", "--translation", "peneloux"});
     ASSERT_EQ(json.status, 0) << json.err;
-    for (const char* key : {"\"substance\": \"Methane\"", "\"cas\": \"74-82-8\"", "\"equation\": \"pr\"",
-                            "\"translation\": {\"method\": \"peneloux\", \"c\": -0.00515418808385764",
-                            "\"criticalCompressibility\": {\"model\": 0.307", "\"measured\": 0.286",
-                            "\"vapourPressure\": {\"aad\": 0.70031", "\"liquidVolumeTranslated\": {\"aad\": 4.67017",
-                            "\"n\": 50"}) {
+    for (const char* key : {"\"substance\":\"Methane\"", "\"cas\":\"74-82-8\"", "\"equation\":\"pr\"",
+                            "\"translation\":{\"method\":\"peneloux\",\"c\":-0.00515418808385764",
+                            "\"criticalCompressibility\":{\"model\":0.307", "\"measured\":0.286",
+                            "\"vapourPressure\":{\"aad\":0.70031", "\"liquidVolumeTranslated\":{\"aad\":4.67017",
+                            "\"n\":50"}) {
         EXPECT_NE(json.out.find(key), std::string::npos) << key;
     }
     // A property the library has no correlation for is null, never invented.
     const CliResult carbonate = run({"--against-measured", "Methyl Ethyl Carbonate", "--format", "json"});
-    EXPECT_NE(carbonate.out.find("\"liquidVolume\": null"), std::string::npos);
-    EXPECT_NE(carbonate.out.find("\"liquidVolumeTranslated\": null"), std::string::npos);
+    EXPECT_NE(carbonate.out.find("\"liquidVolume\":null"), std::string::npos);
+    EXPECT_NE(carbonate.out.find("\"liquidVolumeTranslated\":null"), std::string::npos);
 
     const CliResult csv = run({"--against-measured", "methane", "--format", "csv"});
     ASSERT_EQ(csv.status, 0);
