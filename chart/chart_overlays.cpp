@@ -8,6 +8,7 @@
 
 #include "chart_curve.h"
 #include "chart_figure.h"
+#include "measured_saturation.h"
 #include "number_text.h"
 #include "peng_robinson.h"
 #include "run_label.h"
@@ -61,11 +62,13 @@ ChartOverlays::ChartOverlays(QCustomPlot* plot, const RunInputs& inputs, const R
         addSwitch(Kind::Dome, QStringLiteral("Saturation dome"));
         addSwitch(Kind::Spinodal, QStringLiteral("Spinodal"));
         addSwitch(Kind::Critical, QStringLiteral("Critical point"));
+        addSwitch(Kind::MeasuredSaturation, QStringLiteral("Measured saturation"));
         break;
     case VT:
         addSwitch(Kind::Dome, QStringLiteral("Saturation dome"));
         addSwitch(Kind::Spinodal, QStringLiteral("Spinodal"));
         addSwitch(Kind::Critical, QStringLiteral("Critical point"));
+        addSwitch(Kind::MeasuredSaturation, QStringLiteral("Measured saturation"));
         break;
     case TP:
         addSwitch(Kind::Critical, QStringLiteral("Critical point"));
@@ -163,6 +166,9 @@ void ChartOverlays::updateAvailability() {
             action->setEnabled(twoPhase);
         if (kind == Kind::Measured)
             action->setEnabled(measured().has_value() || action->isChecked());
+        if (kind == Kind::MeasuredSaturation)
+            action->setEnabled(MeasuredLiquidSaturation(inputs_.Mname, 0, inputs_.Tc, 2).has_value() ||
+                               action->isChecked());
     }
 }
 
@@ -377,6 +383,9 @@ void ChartOverlays::show(Kind kind) {
         ey.add(m->Pressure);
         break;
     }
+    case Kind::MeasuredSaturation:
+        showMeasuredSaturation(marks, ex, ey);
+        break;
     }
     extents_[kind] = {ex, ey};
 }

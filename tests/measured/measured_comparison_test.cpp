@@ -147,3 +147,31 @@ TEST(MeasuredComparison, AadOfThreeCompoundsAgreesWithAnIndependentSolution) {
 }
 
 }  // namespace
+
+#include "measured_saturation.h"
+
+namespace {
+
+TEST(MeasuredSaturation, LiquidSideKeepsInsideBothCorrelations) {
+    // Methane: vapour pressure 83.65-191.03 K, density 90.68-191.04 K.
+    const auto side = MeasuredLiquidSaturation("methane", 50, 190, 30);
+    ASSERT_TRUE(side.has_value());
+    EXPECT_EQ(side->T.front(), 90.68);
+    EXPECT_EQ(side->T.back(), 190);
+    const Compound& methane = compound("Methane");
+    EXPECT_EQ(side->V[0], 1 / methane.liquidDensity->value(90.68));
+    EXPECT_EQ(side->P[0], methane.vapourPressure->atm(90.68));
+    EXPECT_FALSE(MeasuredLiquidSaturation("methane", 40, 80, 30).has_value());
+    EXPECT_FALSE(MeasuredLiquidSaturation("Methyl Ethyl Carbonate", 200, 400, 30).has_value());
+    EXPECT_FALSE(MeasuredLiquidAt("methane", 85).has_value());
+
+    // The temperature whose measured vapour pressure is 10 atm, by hand from
+    // the correlation: the state found there gives that pressure back.
+    const auto at10 = MeasuredLiquidAtPressure("methane", 10);
+    ASSERT_TRUE(at10.has_value());
+    EXPECT_NEAR(at10->P, 10, 1e-9);
+    EXPECT_NEAR(at10->T, 149.1, 0.5);
+    EXPECT_FALSE(MeasuredLiquidAtPressure("methane", 1000).has_value());
+}
+
+}  // namespace
