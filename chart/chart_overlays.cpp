@@ -9,6 +9,7 @@
 #include "chart_curve.h"
 #include "chart_figure.h"
 #include "equation_runs.h"
+#include "measured_saturation.h"
 #include "number_text.h"
 #include "peng_robinson.h"
 #include "run_label.h"
@@ -62,11 +63,13 @@ ChartOverlays::ChartOverlays(QCustomPlot* plot, const RunInputs& inputs, const R
         addSwitch(Kind::Dome, QStringLiteral("Saturation dome"));
         addSwitch(Kind::Spinodal, QStringLiteral("Spinodal"));
         addSwitch(Kind::Critical, QStringLiteral("Critical point"));
+        addSwitch(Kind::MeasuredSaturation, QStringLiteral("Measured saturation"));
         break;
     case VT:
         addSwitch(Kind::Dome, QStringLiteral("Saturation dome"));
         addSwitch(Kind::Spinodal, QStringLiteral("Spinodal"));
         addSwitch(Kind::Critical, QStringLiteral("Critical point"));
+        addSwitch(Kind::MeasuredSaturation, QStringLiteral("Measured saturation"));
         break;
     case TP:
         addSwitch(Kind::Critical, QStringLiteral("Critical point"));
@@ -164,6 +167,9 @@ void ChartOverlays::updateAvailability() {
             action->setEnabled(twoPhase);
         if (kind == Kind::Measured)
             action->setEnabled(measured().has_value() || action->isChecked());
+        if (kind == Kind::MeasuredSaturation)
+            action->setEnabled(MeasuredLiquidSaturation(inputs_.Mname, 0, inputs_.Tc, 2).has_value() ||
+                               action->isChecked());
     }
 }
 
@@ -390,6 +396,9 @@ void ChartOverlays::show(Kind kind) {
         ey.add(m->Pressure);
         break;
     }
+    case Kind::MeasuredSaturation:
+        showMeasuredSaturation(marks, ex, ey);
+        break;
     }
     extents_[kind] = {ex, ey};
 }

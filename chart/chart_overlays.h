@@ -33,7 +33,7 @@ class QPen;
 class ChartOverlays : public QObject {
     Q_OBJECT
 public:
-    enum class Kind { ModelIsotherm, EqualAreas, Dome, Spinodal, Critical, Measured };
+    enum class Kind { ModelIsotherm, EqualAreas, Dome, Spinodal, Critical, Measured, MeasuredSaturation };
 
     // The switches of the run's data type, drawing on `plot`. `inputs` and
     // `state` must outlive the plot, which owns this object.
@@ -90,6 +90,7 @@ private:
     const std::optional<PhaseEnvelope>& envelope();
     const std::optional<IsothermLoop>& loop();
     const std::optional<VapourPressureCurve>& measured();
+    void showMeasuredSaturation(QCPLayer* marks, DataExtent& ex, DataExtent& ey);
 
     QCustomPlot* plot_;
     const RunInputs& inputs_;

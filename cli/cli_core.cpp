@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "against_measured.h"
 #include "data_file.h"
 #include "equation_options.h"
 #include "equation_runs.h"
@@ -24,6 +25,7 @@
 #include "number_text.h"
 #include "overlay_json.h"
 #include "progress_line.h"
+#include "run_translation.h"
 #include "run_driver.h"
 #include "substance_library.h"
 #include "utf8_text.h"
@@ -41,6 +43,8 @@ constexpr std::string_view usageText =
     "         [--figure FILE [--draw LIST] [--log-volume] [--log-pressure]]\n"
     "         [--eos pr|pr78|srk|rk|vdw] [--compare LIST]\n"
     "       barovane-cli --list-substances [TEXT] [--format text|json]\n"
+    "       barovane-cli --against-measured NAME|CAS|all [--translation none|peneloux|fitted]\n"
+    "         [--format text|json|csv] [--output FILE] [--figure FILE]\n"
     "       barovane-cli --help | --version\n";
 
 constexpr std::string_view helpDetails =
@@ -90,6 +94,14 @@ constexpr std::string_view helpDetails =
     "            molecular formula, structure formula, CAS, Tc (K), Pc (atm), w and\n"
     "            whether a vapour-pressure correlation exists; as a table, or as a\n"
     "            JSON array with --format json\n"
+    "  --against-measured   how far Peng-Robinson is from the library's measured\n"
+    "            vapour pressure, saturated-liquid volume (also translated) and\n"
+    "            heat of vaporization of a compound, at 50 temperatures from\n"
+    "            0.4 Tc to 0.95 Tc inside each correlation's range: AAD, largest\n"
+    "            and mean deviation in per cent; all: one row per compound with\n"
+    "            each AAD; --figure draws the deviation against T/Tc\n"
+    "  --translation   the model's volumes as V - c, c by Peneloux or fitted to\n"
+    "            the measured liquid at 0.7 Tc (default none)\n"
     "Exit status: 0 run without error, 1 run with error or output not written\n"
     "(--list-substances: nothing matched), 2 arguments not understood.\n";
 
@@ -529,6 +541,27 @@ static int listSubstances(std::span<const std::string_view> args, std::ostream& 
     return ExitOk;
 }
 
+static bool deliver(const Request& request, const std::string& bytes, std::ostream& out, std::ostream& err);
+
+static int runAgainstMeasured(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    const AgainstMeasuredOutcome outcome = againstMeasured(args);
+    if (outcome.usageProblem) return usageError(err, *outcome.usageProblem);
+    if (outcome.failure) {
+        err << program << ": " << *outcome.failure << '\n' << std::flush;
+        return ExitRunFailed;
+    }
+    if (outcome.figure) {
+        if (const auto reason = writeDeviationFigure(*outcome.figure, outcome.comparison)) {
+            err << program << ": cannot write " << escapedText(*outcome.figure) << ": " << *reason << '\n' << std::flush;
+            return ExitRunFailed;
+        }
+        if (!outcome.output) return ExitOk;
+    }
+    Request request;
+    request.output = outcome.output;
+    return deliver(request, outcome.bytes, out, err) ? ExitOk : ExitRunFailed;
+}
+
 // The run, its diagnostics following the progress line rather than cutting into it.
 static DiagramRun computeRun(const RunInputs& in, bool showProgress, std::ostream& err,
                              Equation equation = Equation::PengRobinson) {
@@ -663,6 +696,7 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
 
     for (std::string_view arg : args) {
         if (arg == "--list-substances") return listSubstances(args, out, err);
+        if (arg == "--against-measured") return runAgainstMeasured(args, out, err);
     }
 
     // No value may start with "--", so the switches can be taken out before parsing.
@@ -683,10 +717,12 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         }
     }
 
+    const TranslationOption translationOption = takeTranslationOption(rest);
     Request request;
     std::optional<FigureOptions> figure;
     unsigned draw = 0;
     try {
+        if (translationOption.problem) throw UsageError{*translationOption.problem};
         for (const auto& [name, count] : {std::pair{logVolumeSwitch, logVolume}, {logPressureSwitch, logPressure}}) {
             if (count > 1) throw UsageError{"option " + std::string(name) + " given twice"};
         }
@@ -706,6 +742,12 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
             throw UsageError{std::string(overlaysSwitch) + ": overlays are written only with --format json"};
         }
         request.overlays = overlays == 1;
+        if (translationOption.method && (figure || request.overlays || !request.family.empty())) {
+            throw UsageError{"--translation goes only with a single run's data (no --figure, --overlays or list)"};
+        }
+        if (translationOption.method && (request.equation != Equation::PengRobinson || !request.compare.empty())) {
+            throw UsageError{"--translation goes only with Peng-Robinson's own run (no --eos or --compare)"};
+        }
     } catch (const UsageError& e) {
         return usageError(err, e.problem);
     }
@@ -715,7 +757,17 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     std::optional<tbb::global_control> limit;
     if (request.threads > 0) limit.emplace(tbb::global_control::max_allowed_parallelism, request.threads);
     if (!request.family.empty()) return runFamily(request, figure, draw, out, err, errIsTerminal && !quiet);
-    const DiagramRun run = computeRun(in, errIsTerminal && !quiet, err, request.equation);
+    VolumeTranslation translation;
+    if (translationOption.method) {
+        auto shift = runTranslation(*translationOption.method, in);
+        if (const auto* refused = std::get_if<std::string>(&shift)) {
+            err << program << ": " << *refused << '\n' << std::flush;
+            return ExitRunFailed;
+        }
+        translation = std::get<VolumeTranslation>(shift);
+    }
+    DiagramRun run = computeRun(modelInputs(in, translation), errIsTerminal && !quiet, err, request.equation);
+    translateVolumes(run.state, translation);
     bool comparedFailed = false;
     const std::vector<DiagramRun> compared = computeCompared(request, in, errIsTerminal && !quiet, err, comparedFailed);
     if (figure) {
@@ -737,7 +789,8 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     // A failed run must not replace a good file with its zeros.
     if (request.output && run.state.ErrorFlag != 0) return ExitRunFailed;
     if (request.output && comparedFailed) return ExitRunFailed;
-    const std::string bytes = request.json ? runJson(request, run, compared) : dataFileText(in.TypeSelect, run.state);
+    std::string bytes = request.json ? runJson(request, run, compared) : dataFileText(in.TypeSelect, run.state);
+    if (request.json) bytes.insert(bytes.size() - 2, translationJsonMember(translation));
     if (!deliver(request, bytes, out, err)) return ExitRunFailed;
     return run.state.ErrorFlag != 0 || comparedFailed ? ExitRunFailed : ExitOk;
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <utility>
+#include <variant>
 
 #include "figure_module.h"
 #include "utf8_text.h"
@@ -161,10 +162,7 @@ std::optional<std::string> figureOutputClash(const FigureOptions& figure, const 
     return "--figure and --output name one file, " + quotedText(figure.path);
 }
 
-std::optional<std::string> writeFigure(const FigureOptions& options, unsigned draw, const RunInputs& inputs,
-                                       const RunState& state, std::span<const RunInputs* const> keptInputs,
-                                       std::span<const RunState* const> keptStates, int equation,
-                                       std::span<const int> compare) {
+std::variant<void*, std::string> figureModuleEntry(const char* name) {
     void* module = nullptr;
     std::string tried;
     for (const std::filesystem::path& place : modulePlaces()) {
@@ -177,8 +175,19 @@ std::optional<std::string> writeFigure(const FigureOptions& options, unsigned dr
         tried += std::string(tried.empty() ? "" : "; ") + escapedText(dlerror());
     }
     if (!module) return "the figure module cannot be loaded: " + (tried.empty() ? std::string("no place to look") : tried);
-    const auto entry = reinterpret_cast<FigureEntry>(dlsym(module, FigureEntryName));
-    if (!entry) return "the figure module has no entry " + std::string(FigureEntryName);
+    // Left loaded: Qt's libraries do not unload cleanly, and the program ends soon.
+    void* entry = dlsym(module, name);
+    if (!entry) return "the figure module has no entry " + std::string(name);
+    return entry;
+}
+
+std::optional<std::string> writeFigure(const FigureOptions& options, unsigned draw, const RunInputs& inputs,
+                                       const RunState& state, std::span<const RunInputs* const> keptInputs,
+                                       std::span<const RunState* const> keptStates, int equation,
+                                       std::span<const int> compare) {
+    const auto found = figureModuleEntry(FigureEntryName);
+    if (const auto* reason = std::get_if<std::string>(&found)) return *reason;
+    const auto entry = reinterpret_cast<FigureEntry>(std::get<void*>(found));
     FigureRequest request{&inputs, &state, options.path.c_str(), draw, options.logVolume, options.logPressure};
     request.keptInputs = keptInputs.data();
     request.keptStates = keptStates.data();
@@ -188,6 +197,5 @@ std::optional<std::string> writeFigure(const FigureOptions& options, unsigned dr
     request.compareCount = compare.size();
     std::array<char, 1024> error{};
     if (entry(&request, error.data(), error.size()) != 0) return escapedText(error.data());
-    // Left loaded: Qt's libraries do not unload cleanly, and the program ends soon.
     return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "run_records.h"
@@ -51,3 +52,7 @@ std::optional<std::string> writeFigure(const FigureOptions& options, unsigned dr
                                        const RunState& state, std::span<const RunInputs* const> keptInputs = {},
                                        std::span<const RunState* const> keptStates = {}, int equation = 0,
                                        std::span<const int> compare = {});
+
+// The figure module's entry of this name, loaded on first use; the reason
+// when it cannot be had.
+std::variant<void*, std::string> figureModuleEntry(const char* name);

@@ -116,7 +116,10 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
-std::optional<VapourPressure> vapourPressureOf(const pugi::xml_node& node, double Tc) {
+// A correlation element of the file: the equation number, coefficients A to
+// E and the valid range; none when the equation is not implemented.
+template <typename Correlation>
+std::optional<Correlation> correlationOf(const pugi::xml_node& node, double Tc, bool (*implemented)(int)) {
     if (!node) return std::nullopt;
     const auto value = [&](const char* name) -> std::optional<double> {
         const pugi::xml_node child = node.child(name);
@@ -126,19 +129,19 @@ std::optional<VapourPressure> vapourPressureOf(const pugi::xml_node& node, doubl
     const auto eqno = value("eqno");
     const auto Tmin = value("Tmin");
     const auto Tmax = value("Tmax");
-    if (!eqno || !Tmin || !Tmax || !isImplementedEquation(static_cast<int>(*eqno))) return std::nullopt;
-    VapourPressure vp;
-    vp.equation = static_cast<int>(*eqno);
+    if (!eqno || !Tmin || !Tmax || !implemented(static_cast<int>(*eqno))) return std::nullopt;
+    Correlation c;
+    c.equation = static_cast<int>(*eqno);
     // Coefficients an equation does not use are absent from the file.
-    vp.A = value("A").value_or(0);
-    vp.B = value("B").value_or(0);
-    vp.C = value("C").value_or(0);
-    vp.D = value("D").value_or(0);
-    vp.E = value("E").value_or(0);
-    vp.Tmin = *Tmin;
-    vp.Tmax = *Tmax;
-    vp.Tc = Tc;
-    return vp;
+    c.A = value("A").value_or(0);
+    c.B = value("B").value_or(0);
+    c.C = value("C").value_or(0);
+    c.D = value("D").value_or(0);
+    c.E = value("E").value_or(0);
+    c.Tmin = *Tmin;
+    c.Tmax = *Tmax;
+    c.Tc = Tc;
+    return c;
 }
 
 }  // namespace
@@ -237,7 +240,12 @@ SubstanceLibrary SubstanceLibrary::parse(std::string_view xml) {
         s.Tc = *Tc;
         s.Pc = *Pc;
         s.w = *w;
-        s.vapourPressure = vapourPressureOf(compound.child("VaporPressure"), s.Tc);
+        s.vapourPressure = correlationOf<VapourPressure>(compound.child("VaporPressure"), s.Tc, isImplementedEquation);
+        s.liquidDensity =
+            correlationOf<PropertyCorrelation>(compound.child("LiquidDensity"), s.Tc, isImplementedPropertyEquation);
+        s.heatOfVaporization = correlationOf<PropertyCorrelation>(compound.child("HeatOfVaporization"), s.Tc,
+                                                                  isImplementedPropertyEquation);
+        s.Zc = readNumber(text("CriticalCompressibility"));
         library.substances_.push_back(std::move(s));
     }
 

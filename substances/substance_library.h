@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "property_correlation.h"
+
 // A vapour-pressure correlation of the data file, P in Pa against T in K:
 //   101: ln P = A + B/T + C ln T + D T^E
 //    10: ln P = A - B/(T + C)                       (Antoine)
@@ -48,6 +50,9 @@ struct Compound {
     double Pc = 0;        // critical pressure, atm, rounded to six significant digits
     double w = 0;         // acentric factor
     std::optional<VapourPressure> vapourPressure;  // absent when the equation is not implemented
+    std::optional<PropertyCorrelation> liquidDensity;       // saturated liquid, kmol/m^3; absent as above
+    std::optional<PropertyCorrelation> heatOfVaporization;  // J/kmol; absent as above
+    std::optional<double> Zc;  // measured critical compressibility factor
 };
 
 // Pa / 101325 rounded half away from zero to six significant digits, computed

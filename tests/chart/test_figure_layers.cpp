@@ -49,8 +49,11 @@ TEST(ChartLegend, NamesEveryDrawnSeriesOnlyWhileAnOverlayIsOn) {
     const Case cases[] = {
         {VP,
          {"Methane, 152.0 K", "model isotherm, metastable", "model isotherm, unstable", "area below Peq, ",
-          "area above Peq, ", "saturation dome (model)", "spinodal (model)", "critical point (model)"}},
-        {VT, {"Ethane, 10.0 atm", "saturation dome (model)", "spinodal (model)", "critical point (model)"}},
+          "area above Peq, ", "saturation dome (model)", "spinodal (model)", "critical point (model)",
+          "measured saturated liquid (ChemSep)", "measured saturation (ChemSep)"}},
+        {VT,
+         {"Ethane, 10.0 atm", "saturation dome (model)", "spinodal (model)", "critical point (model)",
+          "measured saturated liquid (ChemSep)", "measured saturation (ChemSep)"}},
         {TP,
          {"Carbon dioxide, 0.1 L/mol", "model vapour pressure", "critical point (model)",
           "measured vapour pressure (ChemSep)"}},

@@ -72,8 +72,8 @@ struct TypeCase {
 
 TEST(ChartOverlays, EachSwitchAddsItsCurvesAndTakesThemOffAgain) {
     const TypeCase cases[] = {
-        {VP, {"Model isotherm", "Equal areas", "Saturation dome", "Spinodal", "Critical point"}},
-        {VT, {"Saturation dome", "Spinodal", "Critical point"}},
+        {VP, {"Model isotherm", "Equal areas", "Saturation dome", "Spinodal", "Critical point", "Measured saturation"}},
+        {VT, {"Saturation dome", "Spinodal", "Critical point", "Measured saturation"}},
         {TP, {"Critical point", "Measured vapour pressure"}},
     };
     for (const TypeCase& c : cases) {
@@ -246,7 +246,7 @@ TEST(ChartOverlays, ResultsWindowOffersThemAllOff) {
             EXPECT_FALSE(a->isChecked());
         }
     }
-    EXPECT_EQ(switches, 5 + 4);  // the overlays' and the four rival equations'
+    EXPECT_EQ(switches, 6 + 4);  // the overlays' and the four rival equations'
     delete window;
 }
 

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The measured saturated liquid of a library compound over the V-P and V-T
+// charts: one of the overlays' switches, kept apart from the model's own.
+
+#include <QPen>
+#include <cmath>
+
+#include <qcustomplot.h>
+
+#include "chart_curve.h"
+#include "chart_overlays.h"
+#include "measured_saturation.h"
+#include "number_text.h"
+#include "phase_envelope.h"
+
+namespace {
+
+const QColor MeasuredColour(0, 158, 115);  // bluish green, as the measured vapour pressure
+constexpr double LineWidthPt = 1.0;         // pt
+constexpr double MarkPt = 6.0;              // its open circles, pt
+constexpr double StatePt = 9.0;             // the run's measured state, pt
+constexpr int Marks = 16;                   // open circles along the curve
+
+QString fixed(double x, int decimals) { return QString::fromStdString(fixedText(x, decimals)); }
+
+// "\nmodel Vliq = 0.04128 L/mol (+1.23 %)": a line of its own, the readout's is full.
+QString modelLine(double model, double measured) {
+    if (!std::isfinite(model))
+        return QStringLiteral("\nmodel: no saturated liquid at this temperature");
+    const double percent = 100 * (model - measured) / measured;
+    return QStringLiteral("\nmodel Vliq = ") + fixed(model, 5) + QStringLiteral(" L/mol (") +
+           (percent >= 0 ? QStringLiteral("+") : QString()) + QString::number(percent, 'f', 2) + QStringLiteral(" %)");
+}
+
+QPen ring() {
+    QPen p(MeasuredColour);
+    p.setWidthF(pointsToPixels(1.0));
+    return p;
+}
+
+}  // namespace
+
+void ChartOverlays::showMeasuredSaturation(QCPLayer* marks, DataExtent& ex, DataExtent& ey) {
+    const Kind kind = Kind::MeasuredSaturation;
+    const bool vt = inputs_.TypeSelect == VT;
+    const auto& env = envelope();
+    const double Tlo = env && !env->T.empty() ? env->T.front() : 0;  // the dome's foot, K
+    const auto side = MeasuredLiquidSaturation(inputs_.Mname, Tlo, inputs_.Tc, OverlayPoints);
+    if (!side) {
+        notes_[kind] = QStringLiteral("Measured saturation: none over the dome's temperatures");
+        return;
+    }
+    const auto critical = ModelCriticalPoint(substance());
+    const auto modelVliq = [&](double T) {
+        const auto sat = critical ? SaturationAt(substance(), *critical, T) : std::nullopt;
+        return sat ? sat->Vliq : std::nan("");
+    };
+
+    QPen line(MeasuredColour);
+    line.setWidthF(pointsToPixels(LineWidthPt));
+    QCPCurve* curve = addCurve(kind, side->V, vt ? side->T : side->P, line, QStringLiteral("measured saturated liquid"),
+                               QStringLiteral("measured saturated liquid (ChemSep)"), marks);
+    curve->setScatterStyle(
+        QCPScatterStyle(QCPScatterStyle::ssCircle, ring(), QBrush(Qt::white), pointsToPixels(MarkPt)));
+    curve->setScatterSkip(std::max(0, static_cast<int>(side->T.size()) / Marks - 1));
+    std::vector<double> model(side->T.size());
+    for (std::size_t i = 0; i < model.size(); ++i)
+        model[i] = modelVliq(side->T[i]);
+    const std::vector<double> measured = side->V;
+    const std::vector<double> temperatures = side->T;
+    shown_[kind].back().detail = [model, measured, temperatures, vt](std::size_t i) {
+        if (i >= model.size())
+            return QString();
+        const QString at = vt ? QString() : QStringLiteral(" at ") + fixed(temperatures[i], 2) + QStringLiteral(" K");
+        return at + modelLine(model[i], measured[i]);
+    };
+    ex.add(side->V);
+    ey.add(vt ? side->T : side->P);
+
+    // The run's own measured state: at its temperature (V-P), or at the
+    // temperature where the measured vapour pressure is the run's (V-T).
+    const auto state = vt ? MeasuredLiquidAtPressure(inputs_.Mname, inputs_.Pin) : MeasuredLiquidAt(inputs_.Mname, state_.T);
+    if (!state)
+        return;
+    const double y = vt ? state->T : state->P;
+    QCPCurve* point = addCurve(kind, {state->V}, {y}, Qt::NoPen,
+                               vt ? QStringLiteral("measured saturation at ") + fixed(inputs_.Pin, 3) + QStringLiteral(" atm")
+                                  : QStringLiteral("measured saturated liquid at ") + fixed(state->T, 2) +
+                                        QStringLiteral(" K"),
+                               QStringLiteral("measured saturation (ChemSep)"), marks);
+    point->setLineStyle(QCPCurve::lsNone);
+    point->setScatterStyle(
+        QCPScatterStyle(QCPScatterStyle::ssCircle, ring(), QBrush(Qt::white), pointsToPixels(StatePt)));
+    const double m = vt ? modelVliq(state->T) : (state_.Vliq < state_.Vgas ? state_.Vliq : std::nan(""));
+    const double V = state->V;
+    const double T = state->T;
+    shown_[kind].back().detail = [m, V, T, vt](std::size_t) {
+        return (vt ? QStringLiteral(" at ") + fixed(T, 2) + QStringLiteral(" K") : QString()) + modelLine(m, V);
+    };
+    ex.add(state->V);
+    ey.add(y);
+    notes_[kind] = QStringLiteral("Measured saturated liquid:\nV = ") + fixed(V, 5) + QStringLiteral(" L/mol at ") +
+                   fixed(T, 2) + QStringLiteral(" K") + modelLine(m, V).replace(QStringLiteral("\nmodel"), QStringLiteral("\nmodel:"));
+}

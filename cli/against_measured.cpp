@@ -1,0 +1,345 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "against_measured.h"
+
+#include <tbb/parallel_for.h>
+
+#include <array>
+#include <variant>
+#include <vector>
+
+#include "deviation_module.h"
+#include "figure_output.h"
+#include "json_text.h"
+#include "measured_comparison.h"
+#include "number_text.h"
+#include "peng_robinson_saturation.h"
+#include "substance_library.h"
+#include "utf8_text.h"
+
+namespace {
+
+enum class Format { Text, Json, Csv };
+
+struct Request {
+    std::string key;  // NAME, CAS or "all"
+    TranslationMethod translation = TranslationMethod::None;
+    Format format = Format::Text;
+    std::optional<std::string> output, figure;
+};
+
+struct UsageError {
+    std::string problem;
+};
+
+constexpr std::array<std::string_view, 5> optionNames{"--against-measured", "--translation", "--format", "--output",
+                                                      "--figure"};
+
+Request parse(std::span<const std::string_view> args) {
+    std::array<std::optional<std::string>, optionNames.size()> values;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        std::size_t k = 0;
+        while (k < optionNames.size() && optionNames[k] != arg) ++k;
+        if (k == optionNames.size()) {
+            throw UsageError{(arg.starts_with("-") ? "option " + escapedText(arg) : "argument " + quotedText(arg)) +
+                             " does not go with --against-measured"};
+        }
+        if (values[k]) throw UsageError{"option " + std::string(arg) + " given twice"};
+        if (i + 1 == args.size() || args[i + 1].starts_with("--")) {
+            throw UsageError{"option " + std::string(arg) + " needs a value"};
+        }
+        values[k] = std::string(args[++i]);
+    }
+    Request request;
+    request.key = *values[0];
+    if (values[1]) {
+        const auto method = translationFromName(*values[1]);
+        if (!method) throw UsageError{"--translation: unknown method " + quotedText(*values[1]) + " (none, peneloux or fitted)"};
+        request.translation = *method;
+    }
+    if (values[2]) {
+        const std::string& f = *values[2];
+        if (f == "text") request.format = Format::Text;
+        else if (f == "json") request.format = Format::Json;
+        else if (f == "csv") request.format = Format::Csv;
+        else throw UsageError{"--format: unknown format " + quotedText(f) + " for --against-measured (text, json or csv)"};
+    }
+    request.output = values[3];
+    request.figure = values[4];
+    if (request.figure && request.key == "all") throw UsageError{"--figure: one compound only, not all"};
+    return request;
+}
+
+struct PropertyRow {
+    const char* key;    // as JSON names it
+    const char* label;  // as the table names it
+    const char* unit;
+    std::optional<PropertyDeviation> MeasuredComparison::*member;
+};
+
+constexpr std::array<PropertyRow, 4> propertyRows{{
+    {"vapourPressure", "vapour pressure", "atm", &MeasuredComparison::vapourPressure},
+    {"liquidVolume", "liquid volume", "L/mol", &MeasuredComparison::liquidVolume},
+    {"liquidVolumeTranslated", "liquid volume, translated", "L/mol", &MeasuredComparison::liquidVolumeTranslated},
+    {"heatOfVaporization", "heat of vaporization", "J/mol", &MeasuredComparison::heatOfVaporization},
+}};
+
+// The comparison of one compound, or the line saying why the translation cannot be had.
+std::variant<MeasuredComparison, std::string> compareOne(const Compound& compound, TranslationMethod method) {
+    const PengRobinsonSaturation model(compound.Tc, compound.Pc, compound.w);
+    const auto translation = TranslationFor(method, model, &compound, compound.Tc);
+    if (const auto* refused = std::get_if<std::string>(&translation)) return *refused;
+    return CompareWithMeasured(compound, model, std::get<VolumeTranslation>(translation));
+}
+
+void appendOptional(std::string& out, const std::optional<double>& x) {
+    if (x) appendJsonNumber(out, *x);
+    else out += "null";
+}
+
+std::string jsonOf(const MeasuredComparison& r) {
+    std::string out = "{\"substance\":";
+    appendJsonString(out, r.substance);
+    out += ",\"cas\":";
+    appendJsonString(out, r.cas);
+    out += ",\"equation\":";
+    appendJsonString(out, r.equation);
+    out += ",\"translation\":{\"method\":";
+    appendJsonString(out, translationName(r.translation.method));
+    out += ",\"c\":";
+    appendJsonNumber(out, r.translation.c);
+    out += "},\"criticalCompressibility\":{\"model\":";
+    appendOptional(out, r.ZcModel);
+    out += ",\"measured\":";
+    appendOptional(out, r.ZcMeasured);
+    out += "},\"properties\":{";
+    for (std::size_t k = 0; k < propertyRows.size(); ++k) {
+        const PropertyRow& row = propertyRows[k];
+        out += k == 0 ? "\"" : ",\"";
+        out += row.key;
+        out += "\":";
+        const auto& d = r.*row.member;
+        if (!d) {
+            out += "null";
+            continue;
+        }
+        const std::pair<const char*, double> scalars[] = {{"aad", d->aad}, {"max", d->max},   {"maxAt", d->maxAt},
+                                                          {"bias", d->bias}, {"Tmin", d->Tmin}, {"Tmax", d->Tmax}};
+        out += "{";
+        for (const auto& [name, value] : scalars) {
+            out += '"';
+            out += name;
+            out += "\":";
+            appendJsonNumber(out, value);
+            out += ",";
+            if (std::string_view(name) == "bias") out += "\"n\":" + std::to_string(d->n) + ",";
+        }
+        out += "\"T\":";
+        appendJsonArray(out, d->T);
+        out += ",\"model\":";
+        appendJsonArray(out, d->model);
+        out += ",\"measured\":";
+        appendJsonArray(out, d->measured);
+        out += "}";
+    }
+    out += "}}";
+    return out;
+}
+
+// A CSV field, quoted where it holds a separator or a quote.
+std::string csvField(std::string_view s) {
+    if (s.find_first_of(",\"\n\r") == std::string_view::npos) return std::string(s);
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+
+std::string csvOf(const MeasuredComparison& r) {
+    std::string out = "property,unit,T (K),T/Tc,model,measured,deviation (%)\n";
+    for (const PropertyRow& row : propertyRows) {
+        const auto& d = r.*row.member;
+        if (!d) continue;
+        for (std::size_t i = 0; i < d->T.size(); ++i) {
+            out += std::string(row.key) + ',' + row.unit + ',' + numberText(d->T[i]) + ',' + numberText(d->T[i] / r.Tc) +
+                   ',' + numberText(d->model[i]) + ',' + numberText(d->measured[i]) + ',' +
+                   numberText((d->model[i] / d->measured[i] - 1) * 100) + '\n';
+        }
+    }
+    return out;
+}
+
+// Characters of a UTF-8 text, as a terminal lines them up.
+std::size_t utf8Length(std::string_view s) {
+    std::size_t n = 0;
+    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// Columns padded to the widest entry, two spaces apart.
+std::string aligned(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::size_t> width;
+    for (const auto& row : rows) {
+        width.resize(std::max(width.size(), row.size()));
+        for (std::size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], utf8Length(row[c]));
+    }
+    std::string text;
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            text += row[c];
+            if (c + 1 < row.size()) text.append(width[c] - utf8Length(row[c]) + 2, ' ');
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string percent(double x) { return fixedText(x, 2); }
+
+std::string textOf(const MeasuredComparison& r) {
+    std::string text = r.substance + " (CAS " + r.cas + "): Peng-Robinson against the library's measured data\n";
+    text += "translation: " + std::string(translationName(r.translation.method));
+    if (r.translation.method != TranslationMethod::None) text += ", c = " + numberText(r.translation.c) + " L/mol";
+    text += "\ncritical compressibility: model " + (r.ZcModel ? fixedText(*r.ZcModel, 4) : "none") + ", measured " +
+            (r.ZcMeasured ? fixedText(*r.ZcMeasured, 4) : "none") + "\n";
+    std::vector<std::vector<std::string>> rows{{"property", "n", "T range (K)", "AAD %", "max %", "at T (K)", "bias %"}};
+    for (const PropertyRow& row : propertyRows) {
+        const auto& d = r.*row.member;
+        if (!d) {
+            if (row.member != &MeasuredComparison::liquidVolumeTranslated || r.translation.method != TranslationMethod::None)
+                rows.push_back({row.label, "no measured data"});
+            continue;
+        }
+        rows.push_back({row.label, std::to_string(d->n), fixedText(d->Tmin, 2) + "-" + fixedText(d->Tmax, 2),
+                        percent(d->aad), percent(d->max), fixedText(d->maxAt, 2), percent(d->bias)});
+    }
+    return text + aligned(rows);
+}
+
+// Every compound's AAD of each property: the map of the library.
+std::string mapOf(const std::vector<std::variant<MeasuredComparison, std::string>>& all,
+                  const std::vector<Compound>& compounds, Format format) {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> header{"substance", "cas"};
+    for (const PropertyRow& row : propertyRows) header.push_back(std::string(row.key) + " AAD (%)");
+    header.push_back("Zc model");
+    header.push_back("Zc measured");
+    rows.push_back(header);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        std::vector<std::string> cells{compounds[i].name, compounds[i].cas};
+        if (const auto* r = std::get_if<MeasuredComparison>(&all[i])) {
+            for (const PropertyRow& row : propertyRows) {
+                const auto& d = (*r).*row.member;
+                cells.push_back(d ? (format == Format::Csv ? numberText(d->aad) : percent(d->aad)) : "");
+            }
+            const auto number = [&](const std::optional<double>& x) {
+                return x ? (format == Format::Csv ? numberText(*x) : fixedText(*x, 4)) : std::string();
+            };
+            cells.push_back(number(r->ZcModel));
+            cells.push_back(number(r->ZcMeasured));
+        }
+        rows.push_back(cells);
+    }
+    if (format == Format::Text) return aligned(rows);
+    std::string out;
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) out += (c == 0 ? "" : ",") + csvField(row[c]);
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace
+
+AgainstMeasuredOutcome againstMeasured(std::span<const std::string_view> args) {
+    AgainstMeasuredOutcome outcome;
+    Request request;
+    try {
+        request = parse(args);
+    } catch (const UsageError& e) {
+        outcome.usageProblem = e.problem;
+        return outcome;
+    }
+    outcome.output = request.output;
+    outcome.figure = request.figure;
+    const SubstanceLibrary& library = SubstanceLibrary::builtin();
+    if (request.key == "all") {
+        const std::vector<Compound>& compounds = library.substances();
+        std::vector<std::variant<MeasuredComparison, std::string>> all(compounds.size());
+        tbb::parallel_for(std::size_t{0}, compounds.size(),
+                          [&](std::size_t i) {
+                              all[i] = compareOne(compounds[i], request.translation);
+                              // In the map a compound the translation cannot reach keeps its other columns.
+                              if (std::holds_alternative<std::string>(all[i])) {
+                                  const Compound& c = compounds[i];
+                                  all[i] = CompareWithMeasured(c, PengRobinsonSaturation(c.Tc, c.Pc, c.w), {});
+                              }
+                          });
+        if (request.format == Format::Json) {
+            outcome.bytes = "[";
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                outcome.bytes += i == 0 ? "\n" : ",\n";
+                const auto* r = std::get_if<MeasuredComparison>(&all[i]);
+                outcome.bytes += r ? jsonOf(*r) : "null";
+            }
+            outcome.bytes += "\n]\n";
+        } else {
+            outcome.bytes = mapOf(all, compounds, request.format);
+        }
+        return outcome;
+    }
+    const Compound* compound = library.find(request.key);
+    if (!compound) {
+        outcome.usageProblem = "--against-measured: no substance named " + quotedText(request.key) +
+                               " in the library (see --list-substances)";
+        return outcome;
+    }
+    auto one = compareOne(*compound, request.translation);
+    if (const auto* refused = std::get_if<std::string>(&one)) {
+        outcome.failure = *refused;
+        return outcome;
+    }
+    const MeasuredComparison& r = std::get<MeasuredComparison>(one);
+    outcome.comparison = r;
+    switch (request.format) {
+    case Format::Json: outcome.bytes = jsonOf(r) + "\n"; break;
+    case Format::Csv: outcome.bytes = csvOf(r); break;
+    case Format::Text: outcome.bytes = textOf(r); break;
+    }
+    return outcome;
+}
+
+std::optional<std::string> writeDeviationFigure(const std::string& path, const std::optional<MeasuredComparison>& comparison) {
+    if (!comparison) return "no comparison to draw";
+    const MeasuredComparison& r = *comparison;
+    std::vector<std::vector<double>> xs, ys;
+    std::vector<std::string> names;
+    for (const PropertyRow& row : propertyRows) {
+        const auto& d = r.*row.member;
+        if (!d) continue;
+        std::vector<double> x, y;
+        for (std::size_t i = 0; i < d->T.size(); ++i) {
+            x.push_back(d->T[i] / r.Tc);
+            y.push_back((d->model[i] / d->measured[i] - 1) * 100);
+        }
+        xs.push_back(std::move(x));
+        ys.push_back(std::move(y));
+        names.push_back(row.label);
+    }
+    std::vector<DeviationSeries> series;
+    for (std::size_t k = 0; k < names.size(); ++k) series.push_back({names[k].c_str(), xs[k].data(), ys[k].data(), xs[k].size()});
+    std::string title = r.substance + ": Peng-Robinson against measured data (ChemSep)";
+    if (r.translation.method != TranslationMethod::None) {
+        title += "\nvolumes translated (" + std::string(translationName(r.translation.method)) + "), c = " +
+                 fixedText(r.translation.c, 5) + " L/mol";
+    }
+    const DeviationRequest request{title.c_str(), series.data(), series.size(), path.c_str()};
+    const auto found = figureModuleEntry(DeviationEntryName);
+    if (const auto* reason = std::get_if<std::string>(&found)) return *reason;
+    std::array<char, 1024> error{};
+    if (reinterpret_cast<DeviationEntry>(std::get<void*>(found))(&request, error.data(), error.size()) != 0)
+        return std::string(error.data());
+    return std::nullopt;
+}

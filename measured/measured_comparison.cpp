@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "measured_comparison.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "substance_library.h"
+
+namespace {
+
+// J/kmol in the file, J/mol here.
+constexpr double MolPerKmol = 1e-3;
+
+// The saturated states at each temperature, found once for every property.
+class StatesCache {
+public:
+    explicit StatesCache(const SaturationEquation& equation) : equation_(equation) {}
+    const std::optional<SaturatedStates>& at(double T) {
+        auto it = states_.find(T);
+        if (it == states_.end()) it = states_.emplace(T, equation_.at(T)).first;
+        return it->second;
+    }
+
+private:
+    const SaturationEquation& equation_;
+    std::map<double, std::optional<SaturatedStates>> states_;
+};
+
+const double nan = std::nan("");
+
+template <typename Correlation>
+std::optional<PropertyDeviation> compare(const Correlation& correlation, double Tc, StatesCache& cache,
+                                         const std::function<double(const SaturatedStates&)>& model,
+                                         const std::function<double(const Correlation&, double)>& measured) {
+    const std::vector<double> Ts = ComparisonTemperatures(Tc, correlation.Tmin, correlation.Tmax);
+    std::vector<double> modelValues, measuredValues;
+    for (double T : Ts) {
+        const auto& states = cache.at(T);
+        modelValues.push_back(states ? model(*states) : nan);
+        measuredValues.push_back(correlation.covers(T) ? measured(correlation, T) : nan);
+    }
+    return DeviationOf(Ts, modelValues, measuredValues);
+}
+
+}  // namespace
+
+std::optional<PropertyDeviation> DeviationOf(const std::vector<double>& T, const std::vector<double>& model,
+                                             const std::vector<double>& measured) {
+    PropertyDeviation d;
+    double sumAbs = 0, sum = 0;
+    for (std::size_t i = 0; i < T.size() && i < model.size() && i < measured.size(); ++i) {
+        const double relative = model[i] / measured[i] - 1;
+        if (!std::isfinite(model[i]) || !std::isfinite(measured[i]) || !std::isfinite(relative)) continue;
+        const double percent = relative * 100;
+        sumAbs += std::fabs(percent);
+        sum += percent;
+        if (d.n == 0 || std::fabs(percent) > d.max) {
+            d.max = std::fabs(percent);
+            d.maxAt = T[i];
+        }
+        d.T.push_back(T[i]);
+        d.model.push_back(model[i]);
+        d.measured.push_back(measured[i]);
+        ++d.n;
+    }
+    if (d.n == 0) return std::nullopt;
+    d.aad = sumAbs / d.n;
+    d.bias = sum / d.n;
+    d.Tmin = d.T.front();
+    d.Tmax = d.T.back();
+    return d;
+}
+
+std::vector<double> ComparisonTemperatures(double Tc, double Tmin, double Tmax, int count) {
+    const double from = std::max(Tmin, ComparisonLowTr * Tc);  // K
+    const double to = std::min(Tmax, ComparisonHighTr * Tc);   // K
+    std::vector<double> Ts;
+    if (!(from < to) || count < 2) return Ts;
+    for (int i = 0; i < count; ++i) Ts.push_back(i == count - 1 ? to : from + (to - from) * i / (count - 1));
+    return Ts;
+}
+
+MeasuredComparison CompareWithMeasured(const Compound& compound, const SaturationEquation& equation,
+                                       const VolumeTranslation& translation) {
+    MeasuredComparison result;
+    result.substance = compound.name;
+    result.cas = compound.cas;
+    result.equation = equation.key();
+    result.Tc = compound.Tc;
+    result.translation = translation;
+    result.ZcModel = equation.criticalCompressibility();
+    result.ZcMeasured = compound.Zc;
+    StatesCache cache(equation);
+    const double Tc = compound.Tc;
+    if (compound.vapourPressure) {
+        result.vapourPressure = compare<VapourPressure>(
+            *compound.vapourPressure, Tc, cache, [](const SaturatedStates& s) { return s.P; },
+            [](const VapourPressure& c, double T) { return c.atm(T); });
+    }
+    // kmol/m^3 in the file is mol/L: its inverse is the volume in L/mol.
+    const auto liquidVolume = [](const PropertyCorrelation& c, double T) { return 1 / c.value(T); };
+    if (compound.liquidDensity) {
+        result.liquidVolume = compare<PropertyCorrelation>(
+            *compound.liquidDensity, Tc, cache, [](const SaturatedStates& s) { return s.Vliq; }, liquidVolume);
+        if (translation.method != TranslationMethod::None) {
+            result.liquidVolumeTranslated = compare<PropertyCorrelation>(
+                *compound.liquidDensity, Tc, cache,
+                [&](const SaturatedStates& s) { return translation.translated(s.Vliq); }, liquidVolume);
+        }
+    }
+    if (compound.heatOfVaporization) {
+        result.heatOfVaporization = compare<PropertyCorrelation>(
+            *compound.heatOfVaporization, Tc, cache, [](const SaturatedStates& s) { return s.heatOfVaporization; },
+            [](const PropertyCorrelation& c, double T) { return c.value(T) * MolPerKmol; });
+    }
+    return result;
+}

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "volume_translation.h"
+
+#include <cmath>
+
+#include "number_text.h"
+#include "peng_robinson.h"
+#include "saturation_equation.h"
+#include "substance_library.h"
+
+std::string_view translationName(TranslationMethod method) {
+    switch (method) {
+    case TranslationMethod::Peneloux: return "peneloux";
+    case TranslationMethod::Fitted: return "fitted";
+    default: return "none";
+    }
+}
+
+std::optional<TranslationMethod> translationFromName(std::string_view name) {
+    for (TranslationMethod m : {TranslationMethod::None, TranslationMethod::Peneloux, TranslationMethod::Fitted}) {
+        if (name == translationName(m)) return m;
+    }
+    return std::nullopt;
+}
+
+double PengRobinsonPenelouxShift(double Tc, double Pc, double w) {
+    // 0.29056 and 0.08775: the Rackett compressibility's fit to w.
+    const double ZRA = 0.29056 - 0.08775 * w;
+    // 0.50033 and 0.25969: the Peneloux constants for Peng-Robinson.
+    return 0.50033 * R * Tc / Pc * (0.25969 - ZRA);
+}
+
+std::variant<VolumeTranslation, std::string> TranslationFor(TranslationMethod method, const SaturationEquation& equation,
+                                                            const Compound* compound, double Tc) {
+    switch (method) {
+    case TranslationMethod::None:
+        return VolumeTranslation{};
+    case TranslationMethod::Peneloux: {
+        const auto c = equation.penelouxShift();
+        if (!c) return std::string("no Peneloux translation for this equation");
+        return VolumeTranslation{method, *c};
+    }
+    case TranslationMethod::Fitted: {
+        const double T = FittedReducedTemperature * Tc;  // K
+        if (!compound) return std::string("a fitted translation needs a compound of the library");
+        if (!compound->liquidDensity || !compound->liquidDensity->covers(T)) {
+            return "no fitted translation: the measured liquid density of " + compound->name + " does not cover 0.7 Tc = " +
+                   fixedText(T, 2) + " K";
+        }
+        const double density = compound->liquidDensity->value(T);  // kmol/m^3, that is mol/L
+        const auto states = equation.at(T);
+        if (!states || !(density > 0)) {
+            return "no fitted translation: the model has no saturated liquid of " + compound->name + " at 0.7 Tc = " +
+                   fixedText(T, 2) + " K";
+        }
+        return VolumeTranslation{method, states->Vliq - 1 / density};
+    }
+    }
+    return VolumeTranslation{};
+}

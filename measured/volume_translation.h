@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Volume translation: every model volume V becomes V - c, which moves the
+// liquid branch onto measured densities and leaves every pressure and
+// temperature of the model as it was. Units: K, atm, L/mol.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+class SaturationEquation;
+struct Compound;
+
+enum class TranslationMethod { None, Peneloux, Fitted };
+
+// "none", "peneloux", "fitted".
+std::string_view translationName(TranslationMethod method);
+// The method of one of those names; none for another text.
+std::optional<TranslationMethod> translationFromName(std::string_view name);
+
+struct VolumeTranslation {
+    TranslationMethod method = TranslationMethod::None;
+    double c = 0;  // L/mol
+
+    double translated(double V) const { return V - c; }
+};
+
+// The Peneloux shift for Peng-Robinson from Tc (K), Pc (atm) and w, L/mol.
+double PengRobinsonPenelouxShift(double Tc, double Pc, double w);
+
+// The fraction of Tc at which the fitted shift puts the model's saturated
+// liquid onto the measured one.
+inline constexpr double FittedReducedTemperature = 0.7;
+
+// The shift of `method` for `equation`; for fitted, the shift that makes the
+// translated saturated liquid of the equation at 0.7 Tc that of the
+// compound's density correlation. The one line saying why not, when the
+// method cannot be had (no compound, no correlation covering 0.7 Tc, no
+// saturated state there).
+std::variant<VolumeTranslation, std::string> TranslationFor(TranslationMethod method, const SaturationEquation& equation,
+                                                            const Compound* compound, double Tc);

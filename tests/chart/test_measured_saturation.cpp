@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <qcustomplot.h>
+
+#include "chart_figure.h"
+#include "chart_overlays.h"
+#include "lecture_runs.h"
+#include "substance_library.h"
+
+namespace {
+
+TEST(MeasuredSaturationOverlay, MarksTheMeasuredLiquidAtTheRunsStateWithTheModelBeside) {
+    for (int type : {VP, VT}) {
+        SCOPED_TRACE(dataTypeLabel(type));
+        const RunInputs in = lectureInputs(type);
+        const RunState state = lectureRun(in);
+        ASSERT_EQ(state.ErrorFlag, 0);
+        ChartFigure fig(in, state);
+        auto* overlays = new ChartOverlays(fig, in, state);
+        QAction* measured = overlays->action("Measured saturation");
+        ASSERT_NE(measured, nullptr);
+        EXPECT_FALSE(measured->isChecked());  // off at first
+        overlays->updateAvailability();
+        ASSERT_TRUE(measured->isEnabled());
+        measured->setChecked(true);
+        const auto curves = overlays->curves("Measured saturation");
+        ASSERT_EQ(curves.size(), 2u);
+        // Above the model's series.
+        EXPECT_EQ(curves[1]->layer()->name(), QStringLiteral("model marks"));
+        const Compound& c = *SubstanceLibrary::builtin().find(in.Mname);
+        const QCPCurveData mark = *curves[1]->data()->begin();
+        if (type == VP) {
+            EXPECT_EQ(mark.key, 1 / c.liquidDensity->value(in.Tin));
+            EXPECT_EQ(mark.value, c.vapourPressure->atm(in.Tin));
+        } else {
+            // At the measured saturation temperature of Pin.
+            EXPECT_NEAR(c.vapourPressure->atm(mark.value), in.Pin, 1e-9);
+            EXPECT_EQ(mark.key, 1 / c.liquidDensity->value(mark.value));
+        }
+        const auto drawn = overlays->drawn();
+        ASSERT_FALSE(drawn.empty());
+        const QString detail = drawn.back().detail(0);
+        EXPECT_TRUE(detail.contains("model Vliq = ")) << detail.toStdString();
+        EXPECT_TRUE(detail.contains(" %)")) << detail.toStdString();
+        measured->setChecked(false);
+        EXPECT_TRUE(overlays->curves("Measured saturation").empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli_core.h"
+
+namespace {
+
+struct CliResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliResult run(const std::vector<std::string>& args) {
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out, err;
+    const int status = runCli(views, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// The text of a JSON member's value, as written: a number or an array.
+std::string member(const std::string& json, const std::string& key) {
+    const std::size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) return "absent";
+    const std::size_t from = at + key.size() + 3;
+    const std::size_t to = json[from] == '[' ? json.find(']', from) + 1 : json.find_first_of(",}", from);
+    return json.substr(from, to - from);
+}
+
+TEST(RunTranslation, PressuresAndTemperaturesStayBitForBit) {
+    const std::vector<std::string> methane{"--substance", "methane", "--format", "json"};
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> unchanged;
+    } cases[] = {
+        {{"--type", "V-P", "--tin", "150", "--pinit", "1", "--pfin", "40", "--div", "30"}, {"Peq", "Pressure"}},
+        {{"--type", "V-T", "--pin", "10", "--tinit", "100", "--tfin", "250", "--div", "30"}, {"Teq", "Temperature"}},
+        {{"--type", "T-P", "--vin", "0.05", "--tinit", "120", "--tfin", "250", "--div", "30"},
+         {"Temperature", "Temperatureeq", "Pressureeq"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        std::vector<std::string> plain = c.args;
+        plain.insert(plain.end(), methane.begin(), methane.end());
+        const CliResult none = run(plain);
+        ASSERT_EQ(none.status, 0) << none.err;
+        EXPECT_EQ(member(none.out, "translation"), "absent");
+        for (const char* method : {"peneloux", "fitted"}) {
+            std::vector<std::string> args = plain;
+            args.insert(args.end(), {"--translation", method});
+            const CliResult shifted = run(args);
+            ASSERT_EQ(shifted.status, 0) << shifted.err;
+            for (const std::string& key : c.unchanged) EXPECT_EQ(member(shifted.out, key), member(none.out, key)) << key;
+            const double shift = std::stod(member(shifted.out, "c"));
+            EXPECT_NE(shift, 0);
+            EXPECT_NE(shifted.out.find(std::string(",\"translation\":{\"method\":\"") + method + "\""), std::string::npos);
+            if (c.args[1] == "T-P") {
+                // The typed volume is real: the model runs at Vin + c, so its pressures move.
+                EXPECT_NE(member(shifted.out, "Pressure"), member(none.out, "Pressure"));
+            } else {
+                EXPECT_EQ(std::stod(member(shifted.out, "Vliq")), std::stod(member(none.out, "Vliq")) - shift);
+                EXPECT_EQ(std::stod(member(shifted.out, "Vgas")), std::stod(member(none.out, "Vgas")) - shift);
+            }
+        }
+        std::vector<std::string> explicitNone = plain;
+        explicitNone.insert(explicitNone.end(), {"--translation", "none"});
+        EXPECT_EQ(run(explicitNone).out, none.out);
+    }
+}
+
+TEST(RunTranslation, RefusalsAndUsageErrors) {
+    const std::vector<std::string> isobar{"--type", "V-T", "--pin", "10", "--tinit", "150", "--tfin", "250", "--div", "4"};
+    const struct {
+        std::vector<std::string> extra;
+        int status;
+        std::string line;
+    } cases[] = {
+        {{"--substance", "carbon dioxide", "--translation", "fitted"},
+         ExitRunFailed,
+         "barovane-cli: no fitted translation: the measured liquid density of Carbon dioxide does not cover 0.7 Tc = "
+         "212.95 K\n"},
+        {{"--tc", "190", "--pc", "45", "--w", "0.01", "--translation", "fitted"},
+         ExitRunFailed,
+         "barovane-cli: a fitted translation needs a compound of the library\n"},
+        {{"--substance", "methane", "--translation", "rackett"}, ExitUsage, "barovane-cli: --translation: unknown method"},
+        {{"--substance", "methane", "--translation", "none", "--translation", "none"}, ExitUsage,
+         "barovane-cli: option --translation given twice"},
+        {{"--substance", "methane", "--translation", "peneloux", "--format", "json", "--overlays"}, ExitUsage,
+         "barovane-cli: --translation goes only with"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = isobar;
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const CliResult r = run(args);
+        SCOPED_TRACE(r.err);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(r.err.starts_with(c.line));
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(AgainstMeasured, JsonTextAndCsvOfOneCompound) {
+    const CliResult json = run({"--against-measured", "74-82-8", "--format", "json", "--translation", "peneloux"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    for (const char* key : {"\"substance\":\"Methane\"", "\"cas\":\"74-82-8\"", "\"equation\":\"pr\"",
+                            "\"translation\":{\"method\":\"peneloux\",\"c\":-0.00515418808385764",
+                            "\"criticalCompressibility\":{\"model\":0.307", "\"measured\":0.286",
+                            "\"vapourPressure\":{\"aad\":0.70031", "\"liquidVolumeTranslated\":{\"aad\":4.67017",
+                            "\"n\":50"}) {
+        EXPECT_NE(json.out.find(key), std::string::npos) << key;
+    }
+    // A property the library has no correlation for is null, never invented.
+    const CliResult carbonate = run({"--against-measured", "Methyl Ethyl Carbonate", "--format", "json"});
+    EXPECT_NE(carbonate.out.find("\"liquidVolume\":null"), std::string::npos);
+    EXPECT_NE(carbonate.out.find("\"liquidVolumeTranslated\":null"), std::string::npos);
+
+    const CliResult csv = run({"--against-measured", "methane", "--format", "csv"});
+    ASSERT_EQ(csv.status, 0);
+    EXPECT_TRUE(csv.out.starts_with("property,unit,T (K),T/Tc,model,measured,deviation (%)\nvapourPressure,atm,83.65,"));
+    EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 1 + 3 * 50);
+
+    const CliResult text = run({"--against-measured", "methane"});
+    EXPECT_NE(text.out.find("vapour pressure       50  83.65-181.03  0.70   2.09   83.65     0.70\n"), std::string::npos)
+        << text.out;
+}
+
+TEST(AgainstMeasured, TheLibrarysMapAndUsageErrors) {
+    const CliResult map = run({"--against-measured", "all", "--format", "csv", "--translation", "fitted"});
+    ASSERT_EQ(map.status, 0);
+    EXPECT_EQ(std::count(map.out.begin(), map.out.end(), '\n'), 1 + 431);
+    // Carbon dioxide cannot be fitted: its other columns stay.
+    EXPECT_NE(map.out.find("\nCarbon dioxide,124-38-9,"), std::string::npos);
+    EXPECT_NE(map.out.find("\nArgon,7440-37-1,0.77204"), std::string::npos);
+
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--against-measured", "unobtainium"},
+             {"--against-measured", "methane", "--format", "xml"},
+             {"--against-measured", "methane", "--translation", "some"},
+             {"--against-measured", "methane", "--tin", "150"},
+             {"--against-measured"},
+             {"--against-measured", "all", "--figure", "x.png"},
+         }) {
+        const CliResult r = run(args);
+        EXPECT_EQ(r.status, ExitUsage) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    const CliResult refused = run({"--against-measured", "carbon dioxide", "--translation", "fitted"});
+    EXPECT_EQ(refused.status, ExitRunFailed);
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1);
+}
+
+}  // namespace
