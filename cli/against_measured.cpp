@@ -340,6 +340,6 @@ std::optional<std::string> writeDeviationFigure(const std::string& path, const s
     if (const auto* reason = std::get_if<std::string>(&found)) return *reason;
     std::array<char, 1024> error{};
     if (reinterpret_cast<DeviationEntry>(std::get<void*>(found))(&request, error.data(), error.size()) != 0)
-        return std::string(error.data());
+        return escapedText(error.data());
     return std::nullopt;
 }
