@@ -41,14 +41,7 @@ ValueList readValueList(std::string_view text) {
         const auto to = readDecimal(parts[1]);
         const auto count = readWhole(parts[2]);
         if (!from || !to || !count) return refused("is not a range from:to:count");
-        if (*count < 2) return refused("is a range of fewer than 2 values");
-        if (static_cast<std::size_t>(*count) > MaxFamilyValues) return refused(tooMany());
-        ValueList list;
-        const double step = (*to - *from) / static_cast<double>(*count - 1);
-        for (WholeNumber k = 0; k + 1 < *count; ++k) list.values.push_back(*from + step * static_cast<double>(k));
-        // The last value is the end typed, not one rounded on the way.
-        list.values.push_back(*to);
-        return list;
+        return valueRange(*from, *to, *count);
     }
 
     const auto items = split(text, ',');
@@ -60,5 +53,16 @@ ValueList readValueList(std::string_view text) {
         if (!value) return refused("has an item that is not a number");
         list.values.push_back(*value);
     }
+    return list;
+}
+
+ValueList valueRange(double from, double to, WholeNumber count) {
+    if (count < 2) return refused("is a range of fewer than 2 values");
+    if (static_cast<std::size_t>(count) > MaxFamilyValues) return refused(tooMany());
+    ValueList list;
+    const double step = (to - from) / static_cast<double>(count - 1);
+    for (WholeNumber k = 0; k + 1 < count; ++k) list.values.push_back(from + step * static_cast<double>(k));
+    // The last value is the end typed, not one rounded on the way.
+    list.values.push_back(to);
     return list;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "run_records.h"
+
 // Most values a list or a range may hold.
 inline constexpr std::size_t MaxFamilyValues = 100;
 
@@ -23,3 +25,7 @@ struct ValueList {
 // part is ignored. Anything else, an empty item (a trailing comma included)
 // or more than MaxFamilyValues values, is refused with `problem` saying why.
 ValueList readValueList(std::string_view text);
+
+// The range "from:to:count" as readValueList makes it, or refused when count
+// is below 2 or above MaxFamilyValues.
+ValueList valueRange(double from, double to, WholeNumber count);
