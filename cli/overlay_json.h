@@ -4,11 +4,13 @@
 #include <string>
 
 #include "run_driver.h"
+#include "units.h"
 
 // The overlays of a run as JSON members, each led by a comma, to go before
 // the closing brace of jsonText: the model's "critical" point, its "dome"
 // and "spinodal"; for V-P the "loop" of the isotherm through the two-phase
 // range with its equal "areas"; for T-P the library's measured vapour
 // pressure of the named compound, "correlation" (empty arrays for a name the
-// library does not know). The run is only read.
-std::string overlayJsonMembers(int typeSelect, const DiagramRun& run);
+// library does not know). The run is only read. Values in `units`, the
+// areas in their pressure times their volume.
+std::string overlayJsonMembers(int typeSelect, const DiagramRun& run, const UnitSystem& units = {});

@@ -237,6 +237,7 @@ SubstanceLibrary SubstanceLibrary::parse(std::string_view xml) {
         s.Tc = *Tc;
         s.Pc = *Pc;
         s.w = *w;
+        if (const auto M = readNumber(text("MolecularWeight")); M && *M > 0) s.molarMass = *M;
         s.vapourPressure = vapourPressureOf(compound.child("VaporPressure"), s.Tc);
         library.substances_.push_back(std::move(s));
     }

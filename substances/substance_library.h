@@ -47,6 +47,7 @@ struct Compound {
     double Tc = 0;        // critical temperature, K
     double Pc = 0;        // critical pressure, atm, rounded to six significant digits
     double w = 0;         // acentric factor
+    double molarMass = 0;  // g/mol (the file's kg/kmol); 0 when the file has none
     std::optional<VapourPressure> vapourPressure;  // absent when the equation is not implemented
 };
 
