@@ -5,6 +5,7 @@
 
 #include "chart_figure.h"
 #include "chart_overlays.h"
+#include "chart_units.h"
 
 bool writeFigureFile(const FigureRequest& request, QString* error) {
     ChartFigure fig(*request.inputs, *request.state);
@@ -34,5 +35,7 @@ bool writeFigureFile(const FigureRequest& request, QString* error) {
         fig.setLogVolume(true);
     if (request.logPressure)
         fig.setLogPressure(true);
+    if (request.units)
+        showInUnits(fig, request.inputs->TypeSelect, *request.units);
     return fig.saveImage(QString::fromLocal8Bit(request.path), error);
 }

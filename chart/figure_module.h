@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "run_records.h"
+#include "units.h"
 
 // Overlays to switch on, as bits.
 enum FigureDraw : unsigned {
@@ -33,6 +34,7 @@ struct FigureRequest {
     const RunState* const* keptStates = nullptr;
     std::size_t keptCount = 0;
     bool reduced = false;  // T/Tc, P/Pc, V/Vc, as the window's "Reduced coordinates"
+    const UnitSystem* units = nullptr;  // of the axes; null for K, atm, L/mol
 };
 
 // The module's one entry, by this name.

@@ -682,6 +682,7 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         FigureParse figureParse = figureOptions(request.figure, request.draw, logVolume == 1, logPressure == 1);
         if (figureParse.problem) throw UsageError{*figureParse.problem};
         figure = std::move(figureParse.figure);
+        if (figure) figure->units = request.units;
         if (figure) {
             const FigureCheck check = checkFigureOptions(*figure, request.inputs.TypeSelect);
             if (check.problem) throw UsageError{*check.problem};

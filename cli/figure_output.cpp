@@ -122,6 +122,7 @@ std::optional<std::string> writeFigure(const FigureOptions& options, unsigned dr
     request.keptInputs = keptInputs.data();
     request.keptStates = keptStates.data();
     request.keptCount = std::min(keptInputs.size(), keptStates.size());
+    if (!options.units.classic()) request.units = &options.units;
     std::array<char, 1024> error{};
     if (entry(&request, error.data(), error.size()) != 0) return std::string(error.data());
     // Left loaded: Qt's libraries do not unload cleanly, and the program ends soon.
