@@ -23,6 +23,7 @@
 #include "chart_legend.h"
 #include "chart_overlays.h"
 #include "chart_readout.h"
+#include "chart_units.h"
 #include "chart_view.h"
 #include "image_buffer.h"
 #include "image_file.h"
@@ -418,6 +419,8 @@ bool ChartFigure::setReduced(bool on) {
         return false;
     if (on == reduced_)
         return true;
+    if (!units_.classic())
+        restoreCoordinates();
     reduced_ = on;
     const auto ratio = [](const QString& quantity) {
         return quantity == QLatin1String("V")   ? QStringLiteral("Reduced volume V/Vc")
@@ -429,11 +432,34 @@ bool ChartFigure::setReduced(bool on) {
     plot_->xAxis->setLabel(on ? ratio(x) : xLabel_);
     plot_->yAxis->setLabel(on ? ratio(y) : yLabel_);
     readout_->setReduced(on);
+    if (!units_.classic())
+        showUnitTitles(*this, on ? UnitSystem{} : units_);
     layersChanged();
     view_->reset();
     plot_->replot();
     readout_->refresh();
     return true;
+}
+
+void ChartFigure::restoreCoordinates() {
+    const bool reduced = reduced_;
+    const UnitSystem units = units_;
+    reduced_ = false;
+    units_ = {};
+    applyCoordinates();
+    reduced_ = reduced;
+    units_ = units;
+}
+
+void ChartFigure::setUnits(const UnitSystem& units) {
+    restoreCoordinates();
+    units_ = units;
+    if (!reduced_)
+        showUnitTitles(*this, units_);
+    layersChanged();
+    view_->reset();
+    plot_->replot();
+    readout_->refresh();
 }
 
 void ChartFigure::applyCoordinates() {
@@ -448,7 +474,15 @@ void ChartFigure::applyCoordinates() {
     for (const auto& [curve, scale] : curves) {
         const auto found = std::find_if(scaled_.begin(), scaled_.end(), [c = curve](const Scaled& s) { return s.curve == c; });
         const bool isScaled = found != scaled_.end();
-        if (reduced_ && !isScaled) {
+        if (!reduced_ && !units_.classic()) {
+            // In other units: drawn anew from the model's points each time they change.
+            const QSharedPointer<QCPCurveDataContainer> absolute = isScaled ? found->absolute : curve->data();
+            curve->setData(unitPoints(*absolute, typeSelect_, units_));
+            if (!isScaled)
+                scaled_.push_back({curve, absolute});
+            readout_->setAbsolute(curve, {});
+            readout_->curveChanged(curve);
+        } else if (reduced_ && !isScaled) {
             const QSharedPointer<QCPCurveDataContainer> absolute = curve->data();
             QVector<QCPCurveData> points;
             points.reserve(absolute->size());
@@ -460,7 +494,7 @@ void ChartFigure::applyCoordinates() {
             scaled_.push_back({curve, absolute});
             readout_->setAbsolute(curve, absolute);
             readout_->curveChanged(curve);
-        } else if (!reduced_ && isScaled) {
+        } else if (!reduced_ && isScaled && units_.classic()) {
             curve->setData(found->absolute);
             scaled_.erase(found);
             readout_->setAbsolute(curve, {});
@@ -472,19 +506,22 @@ void ChartFigure::applyCoordinates() {
 void ChartFigure::layersChanged() {
     applyCoordinates();
 
-    const auto shown = [this](const DataExtent& e, double by) { return reduced_ ? dividedExtent(e, by) : e; };
-    view_->setRunExtent(shown(runX_, runScale_.x), shown(runY_, runScale_.y));
+    const auto shown = [this](const DataExtent& e, double by, Qt::Orientation axis) {
+        return reduced_ ? dividedExtent(e, by) : unitExtent(e, typeSelect_, axis, units_);
+    };
+    view_->setRunExtent(shown(runX_, runScale_.x, Qt::Horizontal), shown(runY_, runScale_.y, Qt::Vertical));
     DataExtent keptX, keptY;
     for (const KeptCurves::Curve& k : kept_->curves()) {
-        keptX.add(shown(k.x, k.reduced.x));
-        keptY.add(shown(k.y, k.reduced.y));
+        keptX.add(shown(k.x, k.reduced.x, Qt::Horizontal));
+        keptY.add(shown(k.y, k.reduced.y, Qt::Vertical));
     }
     view_->setOverlayExtent(KeptExtentKey, keptX, keptY);
     if (overlays_) {
         for (auto kind : {ChartOverlays::Kind::ModelIsotherm, ChartOverlays::Kind::EqualAreas, ChartOverlays::Kind::Dome,
                           ChartOverlays::Kind::Spinodal, ChartOverlays::Kind::Critical, ChartOverlays::Kind::Measured}) {
             const auto [x, y] = overlays_->extent(kind);
-            view_->setOverlayExtent(static_cast<int>(kind), shown(x, runScale_.x), shown(y, runScale_.y));
+            view_->setOverlayExtent(static_cast<int>(kind), shown(x, runScale_.x, Qt::Horizontal),
+                                    shown(y, runScale_.y, Qt::Vertical));
         }
     }
 

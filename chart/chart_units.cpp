@@ -3,6 +3,8 @@
 
 #include <qcustomplot.h>
 
+#include <cmath>
+
 #include "chart_figure.h"
 #include "chart_readout.h"
 #include "run_records.h"
@@ -20,30 +22,46 @@ QString axisTitle(Quantity q, const Unit& unit) {
     return name + QStringLiteral(" (") + text(unit.name) + QLatin1Char(')');
 }
 
-void showInUnits(ChartFigure& figure, int typeSelect, const UnitSystem& units) {
-    if (units.classic() || figure.reduced())
-        return;
-    const Quantity x = typeSelect == TP ? Quantity::Temperature : Quantity::Volume;
-    const Quantity y = typeSelect == VT ? Quantity::Temperature : Quantity::Pressure;
+Quantity axisQuantity(int typeSelect, Qt::Orientation axis) {
+    if (axis == Qt::Horizontal)
+        return typeSelect == TP ? Quantity::Temperature : Quantity::Volume;
+    return typeSelect == VT ? Quantity::Temperature : Quantity::Pressure;
+}
+
+void showUnitTitles(ChartFigure& figure, const UnitSystem& units) {
     QCustomPlot* plot = figure.plot();
-    for (int i = 0; i < plot->plottableCount(); ++i) {
-        auto* curve = qobject_cast<QCPCurve*>(plot->plottable(i));
-        if (!curve)
-            continue;
-        QVector<QCPCurveData> points;
-        points.reserve(curve->data()->size());
-        for (const QCPCurveData& d : *curve->data())
-            points.append(QCPCurveData(d.t, units.show(d.key, x), units.show(d.value, y)));
-        curve->data()->set(points, true);
-        figure.readoutCurveChanged(curve);
-    }
-    // Every conversion rises with its value, so the view keeps its ends.
-    const QCPRange rx = plot->xAxis->range(), ry = plot->yAxis->range();
-    plot->xAxis->setRange(units.show(rx.lower, x), units.show(rx.upper, x));
-    plot->yAxis->setRange(units.show(ry.lower, y), units.show(ry.upper, y));
+    const Quantity x = axisQuantity(figure.typeSelect(), Qt::Horizontal);
+    const Quantity y = axisQuantity(figure.typeSelect(), Qt::Vertical);
     plot->xAxis->setLabel(axisTitle(x, units.of(x)));
     plot->yAxis->setLabel(axisTitle(y, units.of(y)));
     if (auto* readout = plot->findChild<ChartReadout*>())
         readout->setUnits(text(units.of(x).name), text(units.of(y).name));
-    plot->replot();
+}
+
+QSharedPointer<QCPCurveDataContainer> unitPoints(const QCPCurveDataContainer& model, int typeSelect,
+                                                 const UnitSystem& units) {
+    const Quantity x = axisQuantity(typeSelect, Qt::Horizontal);
+    const Quantity y = axisQuantity(typeSelect, Qt::Vertical);
+    QVector<QCPCurveData> points;
+    points.reserve(model.size());
+    for (auto d = model.constBegin(); d != model.constEnd(); ++d)
+        points.append(QCPCurveData(d->t, units.show(d->key, x), units.show(d->value, y)));
+    auto shown = QSharedPointer<QCPCurveDataContainer>::create();
+    shown->set(points, true);
+    return shown;
+}
+
+DataExtent unitExtent(const DataExtent& model, int typeSelect, Qt::Orientation axis, const UnitSystem& units) {
+    if (units.classic())
+        return model;
+    const Quantity q = axisQuantity(typeSelect, axis);
+    // Every conversion rises with its value: the ends stay ends.
+    DataExtent out;
+    if (!model.empty()) {
+        out.add(units.show(model.lo, q));
+        out.add(units.show(model.hi, q));
+    }
+    if (std::isfinite(model.positiveLo))
+        out.add(units.show(model.positiveLo, q));
+    return out;
 }

@@ -5,7 +5,6 @@
 
 #include "chart_figure.h"
 #include "chart_overlays.h"
-#include "chart_units.h"
 
 bool writeFigureFile(const FigureRequest& request, QString* error) {
     ChartFigure fig(*request.inputs, *request.state);
@@ -36,6 +35,6 @@ bool writeFigureFile(const FigureRequest& request, QString* error) {
     if (request.logPressure)
         fig.setLogPressure(true);
     if (request.units)
-        showInUnits(fig, request.inputs->TypeSelect, *request.units);
+        fig.setUnits(*request.units);
     return fig.saveImage(QString::fromLocal8Bit(request.path), error);
 }
