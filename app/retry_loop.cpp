@@ -33,6 +33,7 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
     int runs = 0;
     KeptRuns kept;       // until QUIT
     FamilyEntry family;  // the list or range last typed
+    UnitSystem units;    // chosen under "Units", until QUIT
     while (RetryFlag == 1) {
         bool ranToEnd = false;
         auto* input = new InputWindow(inputs, nullptr, &family);
@@ -60,6 +61,7 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
             ++runs;
 
             auto* results = new ResultsWindow(std::move(run), std::move(members), &kept);
+            results->offerUnits(&units);
             // retry and end; a close through the window manager leaves the flag at 1.
             QObject::connect(results, &ResultsWindow::retryPressed, [&RetryFlag] { RetryFlag = 1; });
             QObject::connect(results, &ResultsWindow::quitPressed, [&RetryFlag] { RetryFlag = 0; });
