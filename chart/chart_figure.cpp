@@ -532,7 +532,7 @@ void ChartFigure::layersChanged() {
     if (overlaysOn || !kept_->curves().empty()) {
         for (const KeptCurves::Curve& k : kept_->curves())
             entries.push_back({k.curve, k.name});
-        entries.push_back({series_.front(), inputs_ ? runLabel(*inputs_) : overlays_->runName()});
+        entries.push_back({series_.front(), inputs_ ? runLabel(*inputs_, reduced_ ? UnitSystem{} : units_) : overlays_->runName()});
         if (series_.size() > 1)
             entries.push_back({series_[1], QStringLiteral("model vapour pressure")});
         if (overlays_)
