@@ -48,6 +48,7 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
     int runs = 0;
     KeptRuns kept;       // until QUIT
     FamilyEntry family;  // the list or range last typed
+    UnitSystem units;    // chosen under "Units", until QUIT
     while (RetryFlag == 1) {
         bool ranToEnd = false;
         auto* input = new InputWindow(inputs, nullptr, &family);
@@ -81,6 +82,7 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
 
             auto* results = new ResultsWindow(std::move(run), std::move(members), &kept);
             addFailedRunsNote(results, failed);
+            results->offerUnits(&units);
             // retry and end; a close through the window manager leaves the flag at 1.
             QObject::connect(results, &ResultsWindow::retryPressed, [&RetryFlag] { RetryFlag = 1; });
             QObject::connect(results, &ResultsWindow::quitPressed, [&RetryFlag] { RetryFlag = 0; });

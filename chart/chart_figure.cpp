@@ -25,6 +25,7 @@
 #include "chart_legend.h"
 #include "chart_overlays.h"
 #include "chart_readout.h"
+#include "chart_units.h"
 #include "chart_view.h"
 #include "flat_segment.h"
 #include "image_buffer.h"
@@ -460,6 +461,8 @@ bool ChartFigure::setReduced(bool on) {
         return false;
     if (on == reduced_)
         return true;
+    if (!units_.classic())
+        restoreCoordinates();
     reduced_ = on;
     const auto ratio = [](const QString& quantity) {
         return quantity == QLatin1String("V")   ? QStringLiteral("Reduced volume V/Vc")
@@ -471,11 +474,34 @@ bool ChartFigure::setReduced(bool on) {
     plot_->xAxis->setLabel(on ? ratio(x) : xLabel_);
     plot_->yAxis->setLabel(on ? ratio(y) : yLabel_);
     readout_->setReduced(on);
+    if (!units_.classic())
+        showUnitTitles(*this, on ? UnitSystem{} : units_);
     layersChanged();
     view_->reset();
     plot_->replot();
     readout_->refresh();
     return true;
+}
+
+void ChartFigure::restoreCoordinates() {
+    const bool reduced = reduced_;
+    const UnitSystem units = units_;
+    reduced_ = false;
+    units_ = {};
+    applyCoordinates();
+    reduced_ = reduced;
+    units_ = units;
+}
+
+void ChartFigure::setUnits(const UnitSystem& units) {
+    restoreCoordinates();
+    units_ = units;
+    if (!reduced_)
+        showUnitTitles(*this, units_);
+    layersChanged();
+    view_->reset();
+    plot_->replot();
+    readout_->refresh();
 }
 
 void ChartFigure::applyCoordinates() {
@@ -492,7 +518,15 @@ void ChartFigure::applyCoordinates() {
     for (const auto& [curve, scale] : curves) {
         const auto found = std::find_if(scaled_.begin(), scaled_.end(), [c = curve](const Scaled& s) { return s.curve == c; });
         const bool isScaled = found != scaled_.end();
-        if (reduced_ && !isScaled) {
+        if (!reduced_ && !units_.classic()) {
+            // In other units: drawn anew from the model's points each time they change.
+            const QSharedPointer<QCPCurveDataContainer> absolute = isScaled ? found->absolute : curve->data();
+            curve->setData(unitPoints(*absolute, typeSelect_, units_));
+            if (!isScaled)
+                scaled_.push_back({curve, absolute});
+            readout_->setAbsolute(curve, {});
+            readout_->curveChanged(curve);
+        } else if (reduced_ && !isScaled) {
             const QSharedPointer<QCPCurveDataContainer> absolute = curve->data();
             QVector<QCPCurveData> points;
             points.reserve(absolute->size());
@@ -504,7 +538,7 @@ void ChartFigure::applyCoordinates() {
             scaled_.push_back({curve, absolute});
             readout_->setAbsolute(curve, absolute);
             readout_->curveChanged(curve);
-        } else if (!reduced_ && isScaled) {
+        } else if (!reduced_ && isScaled && units_.classic()) {
             curve->setData(found->absolute);
             scaled_.erase(found);
             readout_->setAbsolute(curve, {});
@@ -516,12 +550,14 @@ void ChartFigure::applyCoordinates() {
 void ChartFigure::layersChanged() {
     applyCoordinates();
 
-    const auto shown = [this](const DataExtent& e, double by) { return reduced_ ? dividedExtent(e, by) : e; };
-    view_->setRunExtent(shown(runX_, runScale_.x), shown(runY_, runScale_.y));
+    const auto shown = [this](const DataExtent& e, double by, Qt::Orientation axis) {
+        return reduced_ ? dividedExtent(e, by) : unitExtent(e, typeSelect_, axis, units_);
+    };
+    view_->setRunExtent(shown(runX_, runScale_.x, Qt::Horizontal), shown(runY_, runScale_.y, Qt::Vertical));
     DataExtent keptX, keptY;
     for (const KeptCurves::Curve& k : kept_->curves()) {
-        keptX.add(shown(k.x, k.reduced.x));
-        keptY.add(shown(k.y, k.reduced.y));
+        keptX.add(shown(k.x, k.reduced.x, Qt::Horizontal));
+        keptY.add(shown(k.y, k.reduced.y, Qt::Vertical));
     }
     view_->setOverlayExtent(KeptExtentKey, keptX, keptY);
     if (equations_) {
@@ -532,7 +568,8 @@ void ChartFigure::layersChanged() {
         for (auto kind : {ChartOverlays::Kind::ModelIsotherm, ChartOverlays::Kind::EqualAreas, ChartOverlays::Kind::Dome,
                           ChartOverlays::Kind::Spinodal, ChartOverlays::Kind::Critical, ChartOverlays::Kind::Measured}) {
             const auto [x, y] = overlays_->extent(kind);
-            view_->setOverlayExtent(static_cast<int>(kind), shown(x, runScale_.x), shown(y, runScale_.y));
+            view_->setOverlayExtent(static_cast<int>(kind), shown(x, runScale_.x, Qt::Horizontal),
+                                    shown(y, runScale_.y, Qt::Vertical));
         }
     }
 
@@ -544,7 +581,7 @@ void ChartFigure::layersChanged() {
     if (overlaysOn || !kept_->curves().empty() || equationsOn) {
         for (const KeptCurves::Curve& k : kept_->curves())
             entries.push_back({k.curve, k.name});
-        entries.push_back({series_.front(), equationLabel(equations_, inputs_ ? runLabel(*inputs_) : overlays_->runName())});
+        entries.push_back({series_.front(), equationLabel(equations_, inputs_ ? runLabel(*inputs_, reduced_ ? UnitSystem{} : units_) : overlays_->runName())});
         if (equations_)
             for (const EquationCurves::Drawn& d : equations_->drawn())
                 if (!d.legendName.isEmpty())

@@ -19,6 +19,7 @@
 #include "family_table.h"
 #include "run_axes.h"
 #include "run_records.h"
+#include "units.h"
 
 class QImage;
 class QMenu;
@@ -104,6 +105,13 @@ public:
     bool setReduced(bool on);
     bool reduced() const { return reduced_; }
 
+    // The units of the axes, the ticks and the readout, for the run, its
+    // overlays and the kept curves alike; reduced coordinates have none.
+    // The view is reset.
+    void setUnits(const UnitSystem& units);
+    const UnitSystem& units() const { return units_; }
+    int typeSelect() const { return typeSelect_; }
+
     // Takes in the overlays drawn on this figure's plot: their switches join
     // the menu, and the legend, the view and the readout follow them.
     void adoptOverlays(ChartOverlays* overlays);
@@ -124,6 +132,8 @@ private:
     // the readout's names.
     void layersChanged();
     void applyCoordinates();
+    // Every converted curve back to the model's points.
+    void restoreCoordinates();
     bool setLog(Qt::Orientation axis, bool on);
 
     int typeSelect_;
@@ -145,10 +155,11 @@ private:
     DataExtent runX_, runY_;             // the run's, in the model's units
     QString xLabel_, yLabel_;            // in the model's units
     bool reduced_ = false;
+    UnitSystem units_;  // K, atm, L/mol until chosen
     AxisScale runScale_;
     struct Scaled {
         QPointer<QCPCurve> curve;
         QSharedPointer<QCPCurveDataContainer> absolute;  // its points in the model's units
     };
-    std::vector<Scaled> scaled_;  // the curves now drawn in reduced coordinates
+    std::vector<Scaled> scaled_;  // the curves now drawn in reduced coordinates or in other units
 };

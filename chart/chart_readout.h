@@ -65,6 +65,9 @@ public:
     // line. A null container takes them away.
     void setReduced(bool on);
     void setAbsolute(QCPCurve* curve, QSharedPointer<QCPCurveDataContainer> points);
+    // The units the axes' values are read in, after the curves' points were
+    // given in them.
+    void setUnits(const QString& x, const QString& y) { x_.unit = x; y_.unit = y; }
 
     // Snaps to the point nearest to `pos` (widget pixels) and repaints the
     // overlay layer; outside the axis rectangle, hides.

@@ -45,5 +45,7 @@ bool writeFigureFile(const FigureRequest& request, QString* error) {
         fig.setLogVolume(true);
     if (request.logPressure)
         fig.setLogPressure(true);
+    if (request.units)
+        fig.setUnits(*request.units);
     return fig.saveImage(QString::fromLocal8Bit(request.path), error);
 }

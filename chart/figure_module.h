@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "run_records.h"
+#include "units.h"
 
 // Overlays to switch on, as bits.
 enum FigureDraw : unsigned {
@@ -38,6 +39,7 @@ struct FigureRequest {
     int equation = 0;
     const int* compare = nullptr;
     std::size_t compareCount = 0;
+    const UnitSystem* units = nullptr;  // of the axes; null for K, atm, L/mol
 };
 
 // The module's one entry, by this name.

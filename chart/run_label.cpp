@@ -26,6 +26,19 @@ QString runLabel(const RunInputs& inputs) {
     return name.isEmpty() ? constant : name + QStringLiteral(", ") + constant;
 }
 
+QString runLabel(const RunInputs& inputs, const UnitSystem& units) {
+    if (units.classic())
+        return runLabel(inputs);
+    const Quantity q = inputs.TypeSelect == VP   ? Quantity::Temperature
+                       : inputs.TypeSelect == VT ? Quantity::Pressure
+                                                 : Quantity::Volume;
+    const std::string_view unit = units.of(q).name;
+    const QString constant = QString::number(units.show(FamilyConstant(inputs), q), 'g', 10) + QLatin1Char(' ') +
+                             QString::fromUtf8(unit.data(), static_cast<qsizetype>(unit.size()));
+    const QString name = text(inputs.Mname).trimmed();
+    return name.isEmpty() ? constant : name + QStringLiteral(", ") + constant;
+}
+
 bool hasTwoPhases(const RunInputs& inputs, const RunState& state) {
     // At the critical point itself there is no two-phase region either,
     // nor between the model's own critical point and Tc or Pc, where the

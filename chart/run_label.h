@@ -6,10 +6,13 @@
 #include <QString>
 
 #include "run_records.h"
+#include "units.h"
 
 // The run's curve: "Methane, 152.0 K", "Ethane, 10.0 atm", "0.1 L/mol"
 // when the name is blank.
 QString runLabel(const RunInputs& inputs);
+// The same with the constant in `units`; as above for K, atm and L/mol.
+QString runLabel(const RunInputs& inputs, const UnitSystem& units);
 
 // False where the results window shows dashes for the equilibrium values:
 // at or above Tc (V-P) or Pc (V-T), and where the run left no two phases.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "against_measured.h"
+#include "cli_units.h"
 #include "data_file.h"
 #include "equation_options.h"
 #include "equation_runs.h"
@@ -26,6 +27,7 @@
 #include "overlay_json.h"
 #include "progress_line.h"
 #include "run_translation.h"
+#include "run_units.h"
 #include "run_driver.h"
 #include "substance_library.h"
 #include "utf8_text.h"
@@ -42,6 +44,8 @@ constexpr std::string_view usageText =
     "         --div N [--format csv|json [--overlays]] [--output FILE] [--threads N] [--quiet]\n"
     "         [--figure FILE [--draw LIST] [--log-volume] [--log-pressure]]\n"
     "         [--eos pr|pr78|srk|rk|vdw] [--compare LIST]\n"
+    "         [--units classic|si|ksi|eur|us] [--temperature-unit U] [--pressure-unit U]\n"
+    "         [--volume-unit U] [--molar-mass G_PER_MOL]\n"
     "       barovane-cli --list-substances [TEXT] [--format text|json]\n"
     "       barovane-cli --against-measured NAME|CAS|all [--translation none|peneloux|fitted]\n"
     "         [--format text|json|csv] [--output FILE] [--figure FILE]\n"
@@ -89,6 +93,19 @@ constexpr std::string_view helpDetails =
     "            overlays are its own\n"
     "  --compare   a comma list of other equations computed over the same range:\n"
     "            json adds their runs in \"compare\", --figure draws their curves\n"
+    "  Units     every value may carry its unit, with or without a space: 25degC,\n"
+    "            1 bar, 150:200:6 K, \"1 bar, 5 bar\"; temperature K, degC (C, °C),\n"
+    "            degF (F, °F), R; pressure atm, Pa, kPa, MPa, bar, mbar, psi, psia,\n"
+    "            mmHg, torr; molar volume L/mol, m3/mol, cm3/mol, mL/mol, m3/kmol,\n"
+    "            ft3/lbmol, and per mass m3/kg, L/kg, cm3/g (these need the molar\n"
+    "            mass); without a unit: K, atm, L/mol\n"
+    "  --units   the units written: classic K, atm, L/mol (default); si K, Pa,\n"
+    "            m3/mol; ksi K, kPa, L/mol; eur degC, bar, L/mol; us degF, psia,\n"
+    "            ft3/lbmol; --temperature-unit, --pressure-unit, --volume-unit\n"
+    "            then change one quantity; the data file's header and json's\n"
+    "            \"units\" name them, and --figure's axes show them\n"
+    "  --molar-mass  g/mol, for volumes per mass (default: the library's for\n"
+    "            --substance)\n"
     "  --list-substances   the library's compounds whose name, formula or CAS\n"
     "            number contains TEXT (all without it), best matches first: name,\n"
     "            molecular formula, structure formula, CAS, Tc (K), Pc (atm), w and\n"
@@ -105,7 +122,7 @@ constexpr std::string_view helpDetails =
     "Exit status: 0 run without error, 1 run with error or output not written\n"
     "(--list-substances: nothing matched), 2 arguments not understood.\n";
 
-enum class Kind { Decimal, Whole, Name, Type, Format, Output, Substance, Threads, Figure, Draw, Equation, Compare };
+enum class Kind { Decimal, Whole, Name, Type, Format, Output, Substance, Threads, Figure, Draw, Equation, Compare, Units };
 
 // Bits of the data types an option belongs to; 0 for options of every type.
 constexpr unsigned typeBit(int typeSelect) { return 1u << typeSelect; }
@@ -120,7 +137,7 @@ struct OptionRule {
 };
 
 // In the order that missing and unreadable values are reported.
-constexpr std::array<OptionRule, 21> options{{
+constexpr std::array<OptionRule, 26> options{{
     {"--type", Kind::Type, anyType},
     {"--substance", Kind::Substance, anyType},
     {"--name", Kind::Name, anyType},
@@ -142,6 +159,11 @@ constexpr std::array<OptionRule, 21> options{{
     {"--draw", Kind::Draw, anyType},
     {"--eos", Kind::Equation, anyType},
     {"--compare", Kind::Compare, anyType},
+    {"--units", Kind::Units, anyType},
+    {"--temperature-unit", Kind::Units, anyType},
+    {"--pressure-unit", Kind::Units, anyType},
+    {"--volume-unit", Kind::Units, anyType},
+    {"--molar-mass", Kind::Units, anyType},
 }};
 
 struct UsageError {
@@ -376,6 +398,7 @@ struct Request {
     std::vector<double> family;
     Equation equation = Equation::PengRobinson;  // --eos
     std::vector<Equation> compare;               // --compare
+    UnitSystem units;  // of the output; the inputs' are typed with them
 };
 
 // The switches, options without a value.
@@ -448,15 +471,26 @@ Request parse(std::span<const std::string_view> args) {
         }
     }
 
+    const auto unitOption = [&](std::string_view name) {
+        return given[static_cast<std::size_t>(std::find_if(options.begin(), options.end(), [&](const OptionRule& r) {
+                                                    return r.name == name;
+                                                }) - options.begin())];
+    };
+    CliUnitsParse units = cliUnits(unitOption("--units"), unitOption("--temperature-unit"), unitOption("--pressure-unit"),
+                                   unitOption("--volume-unit"), unitOption("--molar-mass"), substance);
+    if (units.problem) throw UsageError{*units.problem};
+    request.units = units.units;
+    const double molarMass = units.units.molarMass;  // g/mol, for volumes per mass
     for (std::size_t k = 0; k < options.size(); ++k) {
         const OptionRule& rule = options[k];
         if (!given[k]) continue;
         const std::string_view text = *given[k];
         if (rule.kind == Kind::Decimal) {
-            const auto value = readDecimal(text);
+            const QuantityRead typed = readField(rule.field, text, molarMass);
+            const auto value = typed.value;
             if (!value && isFamilyConstant(rule, in.TypeSelect)) {
                 // The constant of the data type may be a list or a range.
-                ValueList list = readValueList(text);
+                ValueList list = readFieldList(rule.field, text, molarMass);
                 if (!list.values.empty()) {
                     request.family = std::move(list.values);
                     in.*rule.field = request.family.back();
@@ -466,6 +500,7 @@ Request parse(std::span<const std::string_view> args) {
                     throw UsageError{std::string(rule.name) + ": " + quotedText(text) + " " + list.problem};
                 }
             }
+            if (!typed.problem.empty()) throw UsageError{std::string(rule.name) + ": " + quotedText(text) + " " + typed.problem};
             if (!value) throw UsageError{std::string(rule.name) + ": cannot read " + quotedText(text) + " as a number"};
             in.*rule.field = *value;
         } else if (rule.kind == Kind::Whole) {
@@ -589,17 +624,20 @@ static std::vector<DiagramRun> computeCompared(const Request& request, const Run
 // The run's JSON object, with its overlays when asked for.
 static std::string runJson(const Request& request, const DiagramRun& run, const std::vector<DiagramRun>& compared = {}) {
     const RunInputs& in = request.inputs;
-    std::string bytes = jsonText(in.TypeSelect, in.Mname, run.state);
+    std::string bytes = request.units.classic() ? jsonText(in.TypeSelect, in.Mname, run.state)
+                                                : jsonText(in.TypeSelect, in.Mname, shownState(in.TypeSelect, run.state, request.units));
     // The equation follows the name; the members below go before the closing "}\n".
     if (request.equation != Equation::PengRobinson) {
         bytes.insert(bytes.find(",\"error\":"), equationMember(request.equation));
     }
     if (request.overlays) {
-        bytes.insert(bytes.size() - 2, overlayJsonMembers(in.TypeSelect, run, request.equation));
+        bytes.insert(bytes.size() - 2, overlayJsonMembers(in.TypeSelect, run, request.equation, request.units));
     }
     if (!request.compare.empty()) {
-        bytes.insert(bytes.size() - 2, compareMember(in.TypeSelect, request.compare, compared, request.overlays));
+        bytes.insert(bytes.size() - 2,
+                     compareMember(in.TypeSelect, request.compare, compared, request.overlays, request.units));
     }
+    bytes.insert(bytes.size() - 2, jsonUnitsMember(request.units));
     return bytes;
 }
 
@@ -675,7 +713,7 @@ static int runFamily(const Request& request, const std::optional<FigureOptions>&
     } else {
         std::vector<FamilyCurve> curves;
         for (std::size_t k = 0; k < runs.size(); ++k) curves.emplace_back(&family.members[k], &runs[k].state);
-        bytes = familyCsvText(last.TypeSelect, curves);
+        bytes = familyCsvTextIn(last.TypeSelect, curves, request.units);
     }
     if (!deliver(request, bytes, out, err)) return ExitRunFailed;
     return failed ? ExitRunFailed : ExitOk;
@@ -730,6 +768,7 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         FigureParse figureParse = figureOptions(request.figure, request.draw, logVolume == 1, logPressure == 1);
         if (figureParse.problem) throw UsageError{*figureParse.problem};
         figure = std::move(figureParse.figure);
+        if (figure) figure->units = request.units;
         if (figure) {
             const FigureCheck check = checkFigureOptions(*figure, request.inputs.TypeSelect);
             if (check.problem) throw UsageError{*check.problem};
@@ -789,7 +828,7 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     // A failed run must not replace a good file with its zeros.
     if (request.output && run.state.ErrorFlag != 0) return ExitRunFailed;
     if (request.output && comparedFailed) return ExitRunFailed;
-    std::string bytes = request.json ? runJson(request, run, compared) : dataFileText(in.TypeSelect, run.state);
+    std::string bytes = request.json ? runJson(request, run, compared) : dataFileTextIn(in.TypeSelect, run.state, request.units);
     if (request.json) bytes.insert(bytes.size() - 2, translationJsonMember(translation));
     if (!deliver(request, bytes, out, err)) return ExitRunFailed;
     return run.state.ErrorFlag != 0 || comparedFailed ? ExitRunFailed : ExitOk;

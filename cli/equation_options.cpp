@@ -5,6 +5,7 @@
 
 #include "json_text.h"
 #include "overlay_json.h"
+#include "run_units.h"
 #include "utf8_text.h"
 
 namespace {
@@ -55,10 +56,11 @@ std::string equationMember(Equation equation) {
 }
 
 std::string compareMember(int typeSelect, const std::vector<Equation>& equations,
-                          const std::vector<DiagramRun>& runs, bool overlays) {
+                          const std::vector<DiagramRun>& runs, bool overlays, const UnitSystem& units) {
     std::string out = ",\"compare\":[";
     for (std::size_t k = 0; k < equations.size() && k < runs.size(); ++k) {
-        std::string object = jsonText(typeSelect, "", runs[k].state);
+        std::string object = jsonText(typeSelect, "", units.classic() ? runs[k].state
+                                                                      : shownState(typeSelect, runs[k].state, units));
         // Its type and name are the run's: the rival's object starts at its error flag.
         object.erase(0, object.find(ErrorKey) + 1);
         object.erase(object.size() - 2);  // "}\n"
@@ -67,7 +69,7 @@ std::string compareMember(int typeSelect, const std::vector<Equation>& equations
         appendJsonString(out, EquationKey(equations[k]));
         out += ',';
         out += object;
-        if (overlays) out += overlayJsonMembers(typeSelect, runs[k], equations[k]);
+        if (overlays) out += overlayJsonMembers(typeSelect, runs[k], equations[k], units);
         out += '}';
     }
     out += ']';

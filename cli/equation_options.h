@@ -11,6 +11,7 @@
 
 #include "cubic_equation.h"
 #include "run_driver.h"
+#include "units.h"
 
 // The equation a key names, or the problem of --eos.
 struct EquationParse {
@@ -34,6 +35,6 @@ std::vector<int> equationNumbers(const std::vector<Equation>& equations);
 std::string equationMember(Equation equation);
 
 // ,"compare":[...]: each rival's run in the run's own key layout, led by its
-// "equation", with its own overlays when `overlays`.
+// "equation", with its own overlays when `overlays`; values in `units`.
 std::string compareMember(int typeSelect, const std::vector<Equation>& equations,
-                          const std::vector<DiagramRun>& runs, bool overlays);
+                          const std::vector<DiagramRun>& runs, bool overlays, const UnitSystem& units = {});

@@ -195,6 +195,7 @@ std::optional<std::string> writeFigure(const FigureOptions& options, unsigned dr
     request.equation = equation;
     request.compare = compare.data();
     request.compareCount = compare.size();
+    if (!options.units.classic()) request.units = &options.units;
     std::array<char, 1024> error{};
     if (entry(&request, error.data(), error.size()) != 0) return escapedText(error.data());
     return std::nullopt;

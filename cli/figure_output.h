@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "run_records.h"
+#include "units.h"
 
 struct FigureOptions {
     std::string path;
     std::optional<std::string> draw;  // the LIST as given
     bool logVolume = false;
     bool logPressure = false;
+    UnitSystem units;  // of the axes
 };
 
 // The figure's options from --figure's FILE, --draw's LIST and the two

@@ -25,8 +25,19 @@ void appendKey(std::string& out, std::string_view key) {
     out += ':';
 }
 
+// A member's value in the units shown, by its name: T..., P..., V... or an area (P times V).
+double shown(std::string_view name, double x, const UnitSystem& units) {
+    if (name == "above" || name == "below")
+        return units.show(units.show(x, Quantity::Pressure), Quantity::Volume);
+    const Quantity q = name.starts_with('T') ? Quantity::Temperature
+                       : name.starts_with('P') ? Quantity::Pressure
+                                                : Quantity::Volume;
+    return units.show(x, q);
+}
+
 template <class Value>
-void appendObject(std::string& out, std::string_view key, std::initializer_list<std::pair<std::string_view, Value>> members) {
+void appendObject(std::string& out, std::string_view key, std::initializer_list<std::pair<std::string_view, Value>> members,
+                  const UnitSystem& units) {
     out += ',';
     appendKey(out, key);
     out += '{';
@@ -36,9 +47,13 @@ void appendObject(std::string& out, std::string_view key, std::initializer_list<
         first = false;
         appendKey(out, name);
         if constexpr (std::is_same_v<Value, double>) {
-            appendJsonNumber(out, value);
-        } else {
+            appendJsonNumber(out, units.classic() ? value : shown(name, value, units));
+        } else if (units.classic()) {
             appendJsonArray(out, *value);
+        } else {
+            std::vector<double> values = *value;
+            for (double& x : values) x = shown(name, x, units);
+            appendJsonArray(out, values);
         }
     }
     out += '}';
@@ -46,7 +61,7 @@ void appendObject(std::string& out, std::string_view key, std::initializer_list<
 
 }  // namespace
 
-std::string overlayJsonMembers(int typeSelect, const DiagramRun& run, Equation equation) {
+std::string overlayJsonMembers(int typeSelect, const DiagramRun& run, Equation equation, const UnitSystem& units) {
     const Substance& substance = run.substance;
     const RunState& state = run.state;
     const bool model = equation == Equation::PengRobinson;
@@ -57,22 +72,22 @@ std::string overlayJsonMembers(int typeSelect, const DiagramRun& run, Equation e
     const PhaseEnvelope& env = envelope ? *envelope : none;
 
     std::string out;
-    appendObject<double>(out, "critical", {{"T", env.critical.T}, {"P", env.critical.P}, {"V", env.critical.V}});
+    appendObject<double>(out, "critical", {{"T", env.critical.T}, {"P", env.critical.P}, {"V", env.critical.V}}, units);
     appendObject<const std::vector<double>*>(out, "dome",
-                                             {{"T", &env.T}, {"P", &env.P}, {"Vliq", &env.Vliq}, {"Vgas", &env.Vgas}});
+                                             {{"T", &env.T}, {"P", &env.P}, {"Vliq", &env.Vliq}, {"Vgas", &env.Vgas}}, units);
     appendObject<const std::vector<double>*>(out, "spinodal",
                                              {{"T", &env.T},
                                               {"Vliq", &env.spinodalVliq},
                                               {"Pliq", &env.spinodalPliq},
                                               {"Vgas", &env.spinodalVgas},
-                                              {"Pgas", &env.spinodalPgas}});
+                                              {"Pgas", &env.spinodalPgas}}, units);
     if (typeSelect == TP) {
         // The library's measured curve for a compound it knows, over the run's temperatures.
         const auto curve = MeasuredVapourPressure(substance.Mname, state.Temperature, OverlayPoints);
         const std::vector<double> empty;
         appendObject<const std::vector<double>*>(out, "correlation",
                                                  {{"Temperature", curve ? &curve->Temperature : &empty},
-                                                  {"Pressure", curve ? &curve->Pressure : &empty}});
+                                                  {"Pressure", curve ? &curve->Pressure : &empty}}, units);
     }
     if (typeSelect == VP) {
         // Only a run below Tc has a two-phase range to draw the loop through.
@@ -85,8 +100,8 @@ std::string overlayJsonMembers(int typeSelect, const DiagramRun& run, Equation e
         }
         const std::vector<double> empty;
         appendObject<const std::vector<double>*>(
-            out, "loop", {{"Volume", loop ? &loop->Volume : &empty}, {"Pressure", loop ? &loop->Pressure : &empty}});
-        appendObject<double>(out, "areas", {{"above", loop ? loop->above : NaN}, {"below", loop ? loop->below : NaN}});
+            out, "loop", {{"Volume", loop ? &loop->Volume : &empty}, {"Pressure", loop ? &loop->Pressure : &empty}}, units);
+        appendObject<double>(out, "areas", {{"above", loop ? loop->above : NaN}, {"below", loop ? loop->below : NaN}}, units);
     }
     return out;
 }

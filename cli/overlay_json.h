@@ -5,6 +5,7 @@
 
 #include "cubic_equation.h"
 #include "run_driver.h"
+#include "units.h"
 
 // The overlays of a run as JSON members, each led by a comma, to go before
 // the closing brace of jsonText: the model's "critical" point, its "dome"
@@ -12,6 +13,7 @@
 // range with its equal "areas"; for T-P the library's measured vapour
 // pressure of the named compound, "correlation" (empty arrays for a name the
 // library does not know). The run is only read. The overlays are those of
-// the run's equation.
-std::string overlayJsonMembers(int typeSelect, const DiagramRun& run,
-                               Equation equation = Equation::PengRobinson);
+// the run's equation; values in `units`, the areas in their pressure times
+// their volume.
+std::string overlayJsonMembers(int typeSelect, const DiagramRun& run, Equation equation = Equation::PengRobinson,
+                               const UnitSystem& units = {});

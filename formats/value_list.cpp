@@ -44,18 +44,7 @@ ValueList readValueList(std::string_view text) {
         const auto to = readDecimal(parts[1]);
         const auto count = readWhole(parts[2]);
         if (!from || !to || !count) return refused("is not a range from:to:count");
-        if (*count < 2) return refused("is a range of fewer than 2 values");
-        if (static_cast<std::size_t>(*count) > MaxFamilyValues) return refused(tooMany());
-        const double step = (*to - *from) / static_cast<double>(*count - 1);
-        // An infinite end or step would make values nobody typed (inf * 0 is nan).
-        if (!std::isfinite(*from) || !std::isfinite(*to) || !std::isfinite(step)) {
-            return refused("is a range whose ends or step are not finite");
-        }
-        ValueList list;
-        for (WholeNumber k = 0; k + 1 < *count; ++k) list.values.push_back(*from + step * static_cast<double>(k));
-        // The last value is the end typed, not one rounded on the way.
-        list.values.push_back(*to);
-        return list;
+        return valueRange(*from, *to, *count);
     }
 
     const auto items = split(text, ',');
@@ -97,4 +86,19 @@ std::string familySummary(const std::vector<double>& values, int typeSelect) {
 
 std::string familyMemberName(int typeSelect, double value) {
     return std::string(typeSelect == VT ? "Pin" : typeSelect == TP ? "Vin" : "Tin") + " = " + withUnit(value, typeSelect);
+}
+
+ValueList valueRange(double from, double to, WholeNumber count) {
+    if (count < 2) return refused("is a range of fewer than 2 values");
+    if (static_cast<std::size_t>(count) > MaxFamilyValues) return refused(tooMany());
+    const double step = (to - from) / static_cast<double>(count - 1);
+    // An infinite end or step would make values nobody typed (inf * 0 is nan).
+    if (!std::isfinite(from) || !std::isfinite(to) || !std::isfinite(step)) {
+        return refused("is a range whose ends or step are not finite");
+    }
+    ValueList list;
+    for (WholeNumber k = 0; k + 1 < count; ++k) list.values.push_back(from + step * static_cast<double>(k));
+    // The last value is the end typed, not one rounded on the way.
+    list.values.push_back(to);
+    return list;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "run_records.h"
+
 // Most values a list or a range may hold.
 inline constexpr std::size_t MaxFamilyValues = 100;
 
@@ -33,3 +35,6 @@ std::string familySummary(const std::vector<double>& values, int typeSelect);
 
 // One member of a family by its constant: "Tin = 150 K".
 std::string familyMemberName(int typeSelect, double value);
+// The range "from:to:count" as readValueList makes it, or refused when count
+// is below 2 or above MaxFamilyValues.
+ValueList valueRange(double from, double to, WholeNumber count);

@@ -240,6 +240,7 @@ SubstanceLibrary SubstanceLibrary::parse(std::string_view xml) {
         s.Tc = *Tc;
         s.Pc = *Pc;
         s.w = *w;
+        if (const auto M = readNumber(text("MolecularWeight")); M && *M > 0) s.molarMass = *M;
         s.vapourPressure = correlationOf<VapourPressure>(compound.child("VaporPressure"), s.Tc, isImplementedEquation);
         s.liquidDensity =
             correlationOf<PropertyCorrelation>(compound.child("LiquidDensity"), s.Tc, isImplementedPropertyEquation);

@@ -49,6 +49,7 @@ struct Compound {
     double Tc = 0;        // critical temperature, K
     double Pc = 0;        // critical pressure, atm, rounded to six significant digits
     double w = 0;         // acentric factor
+    double molarMass = 0;  // g/mol (the file's kg/kmol); 0 when the file has none
     std::optional<VapourPressure> vapourPressure;  // absent when the equation is not implemented
     std::optional<PropertyCorrelation> liquidDensity;       // saturated liquid, kmol/m^3; absent as above
     std::optional<PropertyCorrelation> heatOfVaporization;  // J/kmol; absent as above

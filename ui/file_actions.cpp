@@ -11,6 +11,7 @@
 
 #include "chart_figure.h"
 #include "data_file.h"
+#include "run_units.h"
 #include "image_file.h"
 #include "utf8_text.h"
 
@@ -115,11 +116,13 @@ void exportTable(QWidget* parent, const char* action, const std::function<std::s
 
 }  // namespace
 
-void exportData(QWidget* parent, int typeSelect, const RunState& state, const QString& outfile) {
-    exportTable(parent, "Export Data", [&] { return dataFileText(typeSelect, state); }, outfile);
+void exportData(QWidget* parent, int typeSelect, const RunState& state, const QString& outfile,
+                const UnitSystem& units) {
+    exportTable(parent, "Export Data", [&] { return dataFileTextIn(typeSelect, state, units); }, outfile);
 }
 
-void exportAllCurves(QWidget* parent, int typeSelect, std::span<const FamilyCurve> curves, const QString& outfile) {
-    exportTable(parent, "Export All Curves", [&] { return familyCsvText(typeSelect, curves); },
+void exportAllCurves(QWidget* parent, int typeSelect, std::span<const FamilyCurve> curves, const QString& outfile,
+                     const UnitSystem& units) {
+    exportTable(parent, "Export All Curves", [&] { return familyCsvTextIn(typeSelect, curves, units); },
                 outfile + QStringLiteral(" all curves"));
 }

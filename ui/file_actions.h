@@ -11,6 +11,7 @@
 
 #include "family_table.h"
 #include "run_records.h"
+#include "units.h"
 
 class QWidget;
 class ChartFigure;
@@ -35,7 +36,9 @@ void setSaveDialog(SaveDialog dialog);
 
 // Handlers of the results window's buttons. Failures go to stderr as one line.
 void save(QWidget* parent, const ChartFigure& fig, const QString& outfile);
-void exportData(QWidget* parent, int typeSelect, const RunState& state, const QString& outfile);
+void exportData(QWidget* parent, int typeSelect, const RunState& state, const QString& outfile,
+                const UnitSystem& units = {});
 // The long table of every curve on the chart, in the order given; proposes
 // `outfile` followed by " all curves".
-void exportAllCurves(QWidget* parent, int typeSelect, std::span<const FamilyCurve> curves, const QString& outfile);
+void exportAllCurves(QWidget* parent, int typeSelect, std::span<const FamilyCurve> curves, const QString& outfile,
+                     const UnitSystem& units = {});

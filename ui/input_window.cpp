@@ -19,6 +19,7 @@
 #include "number_text.h"
 #include "run_driver.h"
 #include "substance_completer.h"
+#include "unit_entry.h"
 #include "utf8_text.h"
 #include "value_list.h"
 #include "window_style.h"
@@ -42,9 +43,14 @@ QString shown(const std::optional<WholeNumber>& value) {
 
 // Reads a decimal into the field and its copy; on failure one line on stderr.
 bool readField(const char* field, const QLineEdit* in, double& value,
-               std::optional<double>& last) {
+               std::optional<double>& last, double molarMass = 0) {
     const std::string text = in->text().toStdString();
-    const std::optional<double> read = readDecimal(text);
+    const QuantityRead typed = readFieldText(field, text, molarMass);
+    const std::optional<double> read = typed.value;
+    if (!typed.problem.empty()) {
+        std::cerr << field << ": " << quotedText(text) << " " << typed.problem << "\n";
+        return false;
+    }
     if (!read) {
         std::cerr << field << ": cannot read " << quotedText(text) << " as a number\n";
         return false;
@@ -92,7 +98,7 @@ const TypeRows& rowsOf(int typeSelect) {
 // `family`, one value empties it. On failure one line on stderr.
 bool readConstant(const TypeRow& row, const QLineEdit* in, int typeSelect, RunInputs& inputs, FamilyEntry& family) {
     const std::string text = in->text().toStdString();
-    const ValueList list = readValueList(text);
+    const ValueList list = readFieldList(row.field, text, libraryMolarMass(inputs.Mname));
     if (!list.problem.empty()) {
         std::cerr << row.field << ": cannot read " << quotedText(text) << ": " << list.problem << "\n";
         return false;
@@ -127,9 +133,11 @@ InputWindow::InputWindow(RunInputs& inputs, QWidget* parent, FamilyEntry* family
     addLabel(this, "Tc_label", QStringLiteral("Critical Temperature, Tc (K) ="), {LabelX, 150},
              LabelChars, font);
     Tc_in_ = addEntry(this, "Tc_in", shown(inputs_.Tc_last), {EntryX, 150}, NumberChars);
+    setUnitToolTip(Tc_in_, "Tc");
     addLabel(this, "Pc_label", QStringLiteral("Critical Pressure, Pc (atm) ="), {LabelX, 190},
              LabelChars, font);
     Pc_in_ = addEntry(this, "Pc_in", shown(inputs_.Pc_last), {EntryX, 190}, NumberChars);
+    setUnitToolTip(Pc_in_, "Pc");
     addLabel(this, "w_label", QStringLiteral("Acentric Factor, ω ="), {LabelX, 230}, LabelChars, font);
     w_in_ = addEntry(this, "w_in", shown(inputs_.w_last), {EntryX, 230}, NumberChars);
     new SubstanceCompleter(Mname_in_, Tc_in_, Pc_in_, w_in_);
@@ -199,6 +207,7 @@ void InputWindow::showTypeFields(int typeSelect) {
         const bool list = family_ && &row == &rows.front() && family_->typeSelect == typeSelect;
         const QString text = list ? QString::fromStdString(family_->text) : shown(inputs_.*row.last);
         typeFields_.push_back(addEntry(this, row.entry, text, {EntryX, y}, NumberChars));
+        setUnitToolTip(static_cast<QLineEdit*>(typeFields_.back()), row.field);
         if (family_ && &row == &rows.front())
             typeFields_.push_back(addFamilyPreview(this, static_cast<QLineEdit*>(typeFields_.back()), typeSelect));
         y += 40;
@@ -225,7 +234,8 @@ bool InputWindow::get_param() {
     for (const TypeRow& row : rows) {
         const bool read = family_ && &row == &rows.front()
                               ? readConstant(row, entry(row.entry), type, inputs_, *family_)
-                              : readField(row.field, entry(row.entry), inputs_.*row.value, inputs_.*row.last);
+                              : readField(row.field, entry(row.entry), inputs_.*row.value, inputs_.*row.last,
+                                          libraryMolarMass(inputs_.Mname));
         if (!read) {
             return false;
         }

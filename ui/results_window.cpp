@@ -89,7 +89,7 @@ void ResultsWindow::build() {
         QPushButton* exportButton =
             addButton(this, "export_button", QStringLiteral("Export Data"), {455, 660}, 9);
         connect(exportButton, &QPushButton::clicked, this, [this] {
-            exportData(this, inputs_.TypeSelect, state_, text(inputs_.outfile));
+            exportData(this, inputs_.TypeSelect, state_, text(inputs_.outfile), units_ ? *units_ : UnitSystem{});
         });
     }
     QPushButton* retryButton = addButton(this, "retry_button", QStringLiteral("ReTRY"), {550, 660}, 5);
@@ -176,7 +176,7 @@ void ResultsWindow::addComparison() {
         for (const KeptRun& k : runs)
             curves.push_back({k.inputs.get(), k.state.get()});
         curves.push_back({&inputs_, &state_});
-        exportAllCurves(this, inputs_.TypeSelect, curves, text(inputs_.outfile));
+        exportAllCurves(this, inputs_.TypeSelect, curves, text(inputs_.outfile), units_ ? *units_ : UnitSystem{});
     });
     const auto update = [this] {
         const bool isKept = std::any_of(kept_->begin(), kept_->end(),

@@ -10,6 +10,7 @@
 
 #include "kept_runs.h"
 #include "run_records.h"
+#include "units.h"
 
 class ChartFigure;
 class QAction;
@@ -27,6 +28,11 @@ public:
     // is emptied and its curves leave the chart) and "Export All Curves".
     ResultsWindow(KeptRun run, KeptRuns family, KeptRuns* kept, QWidget* parent = nullptr);
     ~ResultsWindow() override;
+
+    // A "Units" choice in the chart's menu, kept in `units` (which outlives
+    // the window) for the next windows: the chart, the value labels, whose
+    // texts name the unit, and Export Data follow it. Shown in it at once.
+    void offerUnits(UnitSystem* units);
 
     // The chart of a run without error, else null.
     const ChartFigure* figure() const { return fig_.get(); }
@@ -51,6 +57,8 @@ private:
     KeptRun run_;  // shared, so that keeping it copies nothing
     KeptRuns family_;
     KeptRuns* kept_ = nullptr;
+    UnitSystem* units_ = nullptr;  // chosen under "Units"; null: K, atm, L/mol
+    void showUnits();
     QAction* keepAction_ = nullptr;
     QAction* forgetAction_ = nullptr;
     std::unique_ptr<ChartFigure> fig_;  // kept for Save Fig while the window lives

@@ -347,4 +347,36 @@ TEST_F(InputWindowTest, FamilyIsShownUnderTheEntryBeforeItRuns) {
     EXPECT_EQ(find<QLabel>("family_preview"), nullptr);
 }
 
+TEST_F(InputWindowTest, EntriesTakeTypedUnitsAndTellTheirUnitInTheirTooltip) {
+    EXPECT_TRUE(find<QLineEdit>("Tc_in")->toolTip().startsWith(QStringLiteral("In K;")));
+    EXPECT_TRUE(find<QLineEdit>("Pc_in")->toolTip().startsWith(QStringLiteral("In atm;")));
+    EXPECT_TRUE(find<QLineEdit>("w_in")->toolTip().isEmpty());
+    type("Mname_in", QStringLiteral("ethane"));
+    type("Tc_in", QStringLiteral("32.15 °C"));
+    type("Pc_in", QStringLiteral("4883.865kPa"));
+    type("w_in", QStringLiteral("0.099"));
+    click("type_button1");
+    click("ok_button");
+    EXPECT_NEAR(inputs.Tc, 305.3, 1e-12);
+    EXPECT_NEAR(inputs.Pc, 48.2, 1e-12);
+    EXPECT_TRUE(find<QLineEdit>("Tin_in")->toolTip().contains(QStringLiteral("degC")));
+    EXPECT_TRUE(find<QLineEdit>("Pfin_in")->toolTip().contains(QStringLiteral("psia")));
+
+    // A unit of another quantity: one line naming what the entry takes, no run.
+    fillTypeFields("10 bar", "1 bar", "60bar", "10");
+    QSignalSpy accepted(window.data(), &InputWindow::runAccepted);
+    testing::internal::CaptureStderr();
+    click("run_button");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Tin: \"10 bar\" has bar, a unit of pressure; a temperature takes K, degC (°C), degF (°F), R (°R)\n");
+    EXPECT_EQ(accepted.count(), 0);
+    type("Tin_in", QStringLiteral("25degC"));
+    click("run_button");
+    EXPECT_EQ(accepted.count(), 1);
+    settle();
+    EXPECT_NEAR(inputs.Tin, 298.15, 1e-12);
+    EXPECT_NEAR(inputs.Pinit, 100000.0 / 101325, 1e-15);
+    EXPECT_NEAR(inputs.Pfin, 6000000.0 / 101325, 1e-13);
+}
+
 }  // namespace

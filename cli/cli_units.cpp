@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli_units.h"
+
+#include <cmath>
+
+#include "number_reader.h"
+#include "substance_library.h"
+#include "utf8_text.h"
+
+namespace {
+
+// A unit option's value: a unit of the quantity, or the problem.
+std::optional<std::string> pick(const Unit*& slot, std::string_view option, std::string_view text, Quantity q) {
+    const Unit* unit = unitNamed(text);
+    if (unit && unit->quantity == q) {
+        slot = unit;
+        return std::nullopt;
+    }
+    return std::string(option) + ": " + quotedText(text) + " is not a unit of " + std::string(quantityName(q)) +
+           " (" + acceptedUnits(q) + ")";
+}
+
+}  // namespace
+
+CliUnitsParse cliUnits(std::optional<std::string_view> preset, std::optional<std::string_view> temperature,
+                       std::optional<std::string_view> pressure, std::optional<std::string_view> volume,
+                       std::optional<std::string_view> molarMass, const Compound* substance) {
+    CliUnitsParse parse;
+    UnitSystem& u = parse.units;
+    if (preset) {
+        const auto chosen = presetNamed(*preset);
+        if (!chosen) {
+            parse.problem = "--units: unknown unit system " + quotedText(*preset) + " (" + std::string(PresetNames) + ")";
+            return parse;
+        }
+        u = *chosen;
+    }
+    const std::tuple<const Unit*&, std::string_view, std::optional<std::string_view>, Quantity> each[] = {
+        {u.T, "--temperature-unit", temperature, Quantity::Temperature},
+        {u.P, "--pressure-unit", pressure, Quantity::Pressure},
+        {u.V, "--volume-unit", volume, Quantity::Volume}};
+    for (const auto& [slot, option, text, q] : each) {
+        if (!text) continue;
+        if ((parse.problem = pick(slot, option, *text, q))) return parse;
+    }
+    if (substance) u.molarMass = substance->molarMass;
+    if (molarMass) {
+        // g/mol, also typed as such or as kg/kmol.
+        std::string_view number = *molarMass;
+        for (std::string_view unit : {"g/mol", "kg/kmol"}) {
+            if (number.ends_with(unit)) {
+                number.remove_suffix(unit.size());
+                break;
+            }
+        }
+        const auto M = readDecimal(number);
+        if (!M || !std::isfinite(*M) || *M <= 0) {
+            parse.problem = "--molar-mass: " + quotedText(*molarMass) + " is not a molar mass in g/mol above 0";
+            return parse;
+        }
+        u.molarMass = *M;
+    }
+    if (u.V->perMass && !(u.molarMass > 0)) {
+        parse.problem = "--volume-unit: " + std::string(u.V->fileName) +
+                        " is per mass and needs the molar mass: --molar-mass G_PER_MOL, or a --substance of the library";
+    }
+    return parse;
+}
+
+std::optional<Quantity> quantityOfField(double RunInputs::*field) {
+    if (field == &RunInputs::Tc || field == &RunInputs::Tin || field == &RunInputs::Tinit || field == &RunInputs::Tfin)
+        return Quantity::Temperature;
+    if (field == &RunInputs::Pc || field == &RunInputs::Pinit || field == &RunInputs::Pfin || field == &RunInputs::Pin)
+        return Quantity::Pressure;
+    if (field == &RunInputs::Vin) return Quantity::Volume;
+    return std::nullopt;
+}
+
+QuantityRead readField(double RunInputs::*field, std::string_view text, double molarMass) {
+    const auto q = quantityOfField(field);
+    if (!q) return {readDecimal(text), {}};
+    return readQuantity(text, *q, molarMass);
+}
+
+ValueList readFieldList(double RunInputs::*field, std::string_view text, double molarMass) {
+    const auto q = quantityOfField(field);
+    if (!q) return readValueList(text);
+    return readQuantityList(text, *q, molarMass);
+}

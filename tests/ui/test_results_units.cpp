@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <qcustomplot.h>
+
+#include <memory>
+#include <sstream>
+
+#include "chart_figure.h"
+#include "chart_readout.h"
+#include "file_actions.h"
+#include "results_window.h"
+#include "run_driver.h"
+
+namespace {
+
+class ResultsUnitsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        inputs.TypeSelect = VP;
+        inputs.Mname = "methane";
+        inputs.Tc = 190.6;  // K
+        inputs.Pc = 45.4;   // atm
+        inputs.w = 0.011;
+        inputs.outfile = "methane(V-P)";
+        inputs.Tin = 150;   // K
+        inputs.Pinit = 5;   // atm
+        inputs.Pfin = 60;   // atm
+        inputs.div = 40;
+        std::ostringstream diagnostics;
+        run = std::make_unique<DiagramRun>(RunDiagram(inputs, diagnostics));
+        ASSERT_EQ(run->state.ErrorFlag, 0);
+        ASSERT_TRUE(dir.isValid());
+        setSaveDialog([this](QWidget*, const SaveDialogSettings&) { return std::optional<QString>(dir.filePath("out.csv")); });
+    }
+    void TearDown() override {
+        setSaveDialog({});
+        delete window;
+    }
+    void open() {
+        delete window;
+        window = new ResultsWindow(inputs, run->state);
+        window->offerUnits(&units);
+        window->show();
+    }
+    QString text(const char* name) const { return window->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+    void choose(const char* preset) {
+        auto* action = window->figure()->contextMenu()->findChild<QAction*>(QStringLiteral("units_") + QLatin1String(preset));
+        ASSERT_NE(action, nullptr) << preset;
+        action->trigger();
+    }
+    QString exportedHeader() {
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("export_button")), Qt::LeftButton);
+        QFile file(dir.filePath("out.csv"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readLine().mid(3)).trimmed();  // after the byte-order mark
+    }
+
+    RunInputs inputs;
+    std::unique_ptr<DiagramRun> run;
+    UnitSystem units;  // lives as the retry loop's does
+    QPointer<ResultsWindow> window;
+    QTemporaryDir dir;
+};
+
+TEST_F(ResultsUnitsTest, UnitsChosenInTheChartMenuReachLabelsAxesReadoutAndExport) {
+    open();
+    const QString classicPe = text("Pe_value");
+    EXPECT_EQ(text("Tin_label"), QStringLiteral("Constant Temperature (K) ="));
+    EXPECT_EQ(exportedHeader(), QStringLiteral("Volume(L),Pressure(atm)"));
+
+    choose("eur");
+    EXPECT_EQ(units.T->fileName, "degC");
+    EXPECT_EQ(text("Tc_label"), QStringLiteral("Tc (°C) ="));
+    EXPECT_EQ(text("Tin_label"), QStringLiteral("Constant Temperature (°C) ="));
+    EXPECT_EQ(text("Tin_value"), QStringLiteral("-123.15"));
+    EXPECT_EQ(text("Pe_label"), QStringLiteral("Equilibrium Pressure (bar) ="));
+    EXPECT_EQ(text("Pe_value").toDouble(), std::round(run->state.Peq * 1.01325 * 100) / 100);
+    EXPECT_EQ(text("Vl_label"), QStringLiteral("Equilibrium Liquid Volume (L/mol) ="));
+    QCustomPlot* plot = window->figure()->plot();
+    EXPECT_EQ(plot->yAxis->label(), QStringLiteral("Pressure (bar)"));
+    EXPECT_EQ(plot->xAxis->label(), QStringLiteral("Volume (L/mol)"));
+    // The view holds the run in bar: 60 atm is 60.795 bar.
+    EXPECT_GT(plot->yAxis->range().upper, 60.795);
+    EXPECT_EQ(exportedHeader(), QStringLiteral("Volume(L),Pressure(bar)"));
+
+    // The readout reads the points in bar.
+    const QPoint top(plot->xAxis->coordToPixel(run->state.Volume.front() * 1.0),
+                     plot->yAxis->coordToPixel(run->state.Pressure.front() * 1.01325));
+    QTest::mouseMove(plot, top);
+    EXPECT_TRUE(window->figure()->readout().text().contains(QStringLiteral("P = 60.79500 bar"))) << window->figure()->readout().text().toStdString();
+
+    // Remembered by the next window; SI shows volumes in m³/mol with their digits.
+    open();
+    EXPECT_EQ(text("Tin_value"), QStringLiteral("-123.15"));
+    choose("si");
+    EXPECT_EQ(text("Vl_label"), QStringLiteral("Equilibrium Liquid Volume (m³/mol) ="));
+    EXPECT_EQ(text("Vl_value").size(), QStringLiteral("0.000000").size());
+    EXPECT_EQ(window->figure()->plot()->xAxis->label(), QStringLiteral("Volume (m³/mol)"));
+
+    // Classic again: as the window always was.
+    choose("classic");
+    EXPECT_EQ(text("Pe_value"), classicPe);
+    EXPECT_EQ(text("Tin_value"), QStringLiteral("150.0"));
+    EXPECT_EQ(text("Pc_label"), QStringLiteral("Pc (atm) ="));
+    EXPECT_EQ(window->figure()->plot()->yAxis->label(), QStringLiteral("Pressure (atm)"));
+    EXPECT_EQ(exportedHeader(), QStringLiteral("Volume(L),Pressure(atm)"));
+}
+
+}  // namespace

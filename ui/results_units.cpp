@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The results window in the units chosen under "Units" in the chart's menu.
+
+#include <QActionGroup>
+#include <QLabel>
+#include <QMenu>
+#include <cmath>
+
+#include "chart_figure.h"
+#include "number_text.h"
+#include "results_window.h"
+#include "run_label.h"
+#include "switch_menu.h"
+
+namespace {
+
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+struct Preset {
+    const char* name;  // as --units takes it
+    const char* title;
+};
+constexpr Preset presets[] = {{"classic", "Classic: K, atm, L/mol"},
+                              {"si", "SI: K, Pa, m³/mol"},
+                              {"ksi", "kSI: K, kPa, L/mol"},
+                              {"eur", "European: °C, bar, L/mol"},
+                              {"us", "US: °F, psia, ft³/lbmol"}};
+
+// A label and its value: the field of the inputs or the state it shows, and
+// the decimals the window gives it (0: the number as typed).
+struct ValueRow {
+    const char* label;
+    const char* value;
+    Quantity quantity;
+    int decimals;
+};
+constexpr ValueRow rows[] = {
+    {"Tc_label", "Tc_value", Quantity::Temperature, 0},  {"Pc_label", "Pc_value", Quantity::Pressure, 0},
+    {"Tin_label", "Tin_value", Quantity::Temperature, 0}, {"Pin_label", "Pin_value", Quantity::Pressure, 0},
+    {"Vin_label", "Vin_value", Quantity::Volume, 0},      {"Pe_label", "Pe_value", Quantity::Pressure, 2},
+    {"Te_label", "Te_value", Quantity::Temperature, 2},   {"Vl_label", "Vl_value", Quantity::Volume, 3},
+    {"Vg_label", "Vg_value", Quantity::Volume, 3},
+};
+
+double modelValue(std::string_view value, const RunInputs& in, const RunState& s) {
+    if (value == "Tc_value") return in.Tc;
+    if (value == "Pc_value") return in.Pc;
+    if (value == "Tin_value") return in.Tin;
+    if (value == "Pin_value") return in.Pin;
+    if (value == "Vin_value") return in.Vin;
+    if (value == "Pe_value") return s.Peq;
+    if (value == "Te_value") return s.Teq;
+    if (value == "Vl_value") return s.Vliq;
+    return s.Vgas;
+}
+
+// Decimals enough for a unit that is a thousandth of the model's: a volume
+// in m³/mol keeps the digits it had in L/mol.
+int decimalsIn(int decimals, const Unit& unit, double molarMass) {
+    const double step = std::abs(fromModel(1, unit, molarMass) - fromModel(0, unit, molarMass));
+    return decimals + (step < 1 ? static_cast<int>(std::ceil(-std::log10(step) - 1e-9)) : 0);
+}
+
+}  // namespace
+
+void ResultsWindow::offerUnits(UnitSystem* units) {
+    units_ = units;
+    if (fig_) {
+        QMenu* menu = new SwitchMenu(QStringLiteral("Units"), fig_->contextMenu());
+        auto* group = new QActionGroup(menu);
+        for (const Preset& p : presets) {
+            QAction* a = menu->addAction(QString::fromUtf8(p.title));
+            a->setCheckable(true);
+            a->setObjectName(QStringLiteral("units_") + QLatin1String(p.name));
+            const UnitSystem system = *presetNamed(p.name);
+            a->setChecked(system.T == units->T && system.P == units->P && system.V == units->V);
+            group->addAction(a);
+            connect(a, &QAction::triggered, this, [this, system] {
+                const double M = units_->molarMass;
+                *units_ = system;
+                units_->molarMass = M;
+                showUnits();
+            });
+        }
+        fig_->contextMenu()->addMenu(menu);
+    }
+    if (!units->classic())
+        showUnits();
+}
+
+void ResultsWindow::showUnits() {
+    const UnitSystem& u = *units_;
+    if (fig_)
+        fig_->setUnits(u);
+    const bool twoPhases = hasTwoPhases(inputs_, state_);
+    for (const ValueRow& row : rows) {
+        auto* label = findChild<QLabel*>(QLatin1String(row.label));
+        auto* value = findChild<QLabel*>(QLatin1String(row.value));
+        if (!label || !value)
+            continue;
+        // The label names the unit in parentheses, as the model's first did.
+        if (!label->property("modelText").isValid())
+            label->setProperty("modelText", label->text());
+        const QString model = label->property("modelText").toString();
+        const QString unit = text(u.of(row.quantity).name);
+        label->setText(QString(model).replace(QLatin1Char('(') + text(modelUnit(row.quantity).name) + QLatin1Char(')'),
+                                              QLatin1Char('(') + unit + QLatin1Char(')')));
+        if (row.decimals > 0 && !twoPhases)
+            continue;  // no value to show
+        const double x = modelValue(row.value, inputs_, state_);
+        if (u.classic()) {
+            value->setText(QString::fromStdString(row.decimals > 0 ? fixedText(x, row.decimals) : numberText(x)));
+        } else {
+            const double shown = u.show(x, row.quantity);
+            const Unit& in = u.of(row.quantity);
+            value->setText(row.decimals > 0
+                               ? QString::fromStdString(fixedText(shown, decimalsIn(row.decimals, in, u.molarMass)))
+                               : QString::number(shown, 'g', 10));
+        }
+    }
+}

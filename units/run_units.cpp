@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "run_units.h"
+
+#include <vector>
+
+#include "data_file.h"
+
+namespace {
+
+void convert(std::vector<double>& values, Quantity q, const UnitSystem& units) {
+    for (double& x : values) x = units.show(x, q);
+}
+
+// The header line after the byte-order mark replaced by `header`.
+std::string withHeader(std::string text, const std::string& header) {
+    const std::size_t start = 3;  // the byte-order mark
+    const std::size_t end = text.find('\n', start);
+    return text.replace(start, end - start, header);
+}
+
+std::string dataFileHeader(int typeSelect, const UnitSystem& u) {
+    const auto T = [&](std::string_view name) { return columnName(name, Quantity::Temperature, u); };
+    const auto P = [&](std::string_view name) { return columnName(name, Quantity::Pressure, u); };
+    const std::string V = columnName("Volume", Quantity::Volume, u);
+    switch (typeSelect) {
+    case VP: return V + "," + P("Pressure");
+    case VT: return V + "," + T("Temperature");
+    default: return T("Temperature") + "," + P("Pressure") + "," + T("Saturation Temperature") + "," +
+                    P("Saturation Pressure");
+    }
+}
+
+}  // namespace
+
+RunState shownState(int typeSelect, const RunState& state, const UnitSystem& units) {
+    RunState shown = state;
+    constexpr Quantity T = Quantity::Temperature, P = Quantity::Pressure, V = Quantity::Volume;
+    shown.T = units.show(state.T, T);
+    shown.Teq = units.show(state.Teq, T);
+    shown.P = units.show(state.P, P);
+    shown.Peq = units.show(state.Peq, P);
+    shown.Vliq = units.show(state.Vliq, V);
+    shown.Vgas = units.show(state.Vgas, V);
+    if (writesDiagramArray(typeSelect, 0)) convert(shown.Volume, V, units);
+    if (writesDiagramArray(typeSelect, 1)) convert(shown.Pressure, P, units);
+    if (writesDiagramArray(typeSelect, 2)) convert(shown.Temperature, T, units);
+    if (writesDiagramArray(typeSelect, 3)) convert(shown.Pressureeq, P, units);
+    if (writesDiagramArray(typeSelect, 4)) convert(shown.Temperatureeq, T, units);
+    return shown;
+}
+
+RunInputs shownInputs(const RunInputs& inputs, const UnitSystem& units) {
+    RunInputs shown = inputs;
+    for (double RunInputs::*t : {&RunInputs::Tc, &RunInputs::Tin, &RunInputs::Tinit, &RunInputs::Tfin})
+        shown.*t = units.show(inputs.*t, Quantity::Temperature);
+    for (double RunInputs::*p : {&RunInputs::Pc, &RunInputs::Pinit, &RunInputs::Pfin, &RunInputs::Pin})
+        shown.*p = units.show(inputs.*p, Quantity::Pressure);
+    shown.Vin = units.show(inputs.Vin, Quantity::Volume);
+    return shown;
+}
+
+std::string columnName(std::string_view quantity, Quantity q, const UnitSystem& units) {
+    const Unit& unit = units.of(q);
+    if (&unit == &modelUnit(q)) return std::string(quantity) + (q == Quantity::Volume ? "(L)" : "(" + std::string(unit.fileName) + ")");
+    return std::string(quantity) + "(" + std::string(unit.fileName) + ")";
+}
+
+std::string dataFileTextIn(int typeSelect, const RunState& state, const UnitSystem& units) {
+    if (units.classic()) return dataFileText(typeSelect, state);
+    return withHeader(dataFileText(typeSelect, shownState(typeSelect, state, units)), dataFileHeader(typeSelect, units));
+}
+
+std::string familyCsvTextIn(int typeSelect, std::span<const FamilyCurve> curves, const UnitSystem& units) {
+    if (units.classic()) return familyCsvText(typeSelect, curves);
+    std::vector<RunInputs> inputs;
+    std::vector<RunState> states;
+    inputs.reserve(curves.size());
+    states.reserve(curves.size());
+    for (const auto& [in, state] : curves) {
+        inputs.push_back(shownInputs(*in, units));
+        states.push_back(shownState(typeSelect, *state, units));
+    }
+    std::vector<FamilyCurve> shown;
+    for (std::size_t k = 0; k < curves.size(); ++k) shown.emplace_back(&inputs[k], &states[k]);
+    const std::string constant = typeSelect == VP   ? columnName("Temperature", Quantity::Temperature, units)
+                                 : typeSelect == VT ? columnName("Pressure", Quantity::Pressure, units)
+                                                    : columnName("Volume", Quantity::Volume, units);
+    return withHeader(familyCsvText(typeSelect, shown), constant + "," + dataFileHeader(typeSelect, units));
+}
+
+std::string jsonUnitsMember(const UnitSystem& units) {
+    if (units.classic()) return {};
+    return ",\"units\":{\"T\":\"" + std::string(units.T->fileName) + "\",\"P\":\"" + std::string(units.P->fileName) +
+           "\",\"V\":\"" + std::string(units.V->fileName) + "\"}";
+}
