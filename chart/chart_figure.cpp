@@ -562,11 +562,13 @@ void ChartFigure::layersChanged() {
     view_->setOverlayExtent(KeptExtentKey, keptX, keptY);
     if (equations_) {
         const auto [x, y] = equations_->extent();
-        view_->setOverlayExtent(EquationsExtentKey, shown(x, runScale_.x), shown(y, runScale_.y));
+        view_->setOverlayExtent(EquationsExtentKey, shown(x, runScale_.x, Qt::Horizontal),
+                                shown(y, runScale_.y, Qt::Vertical));
     }
     if (overlays_) {
         for (auto kind : {ChartOverlays::Kind::ModelIsotherm, ChartOverlays::Kind::EqualAreas, ChartOverlays::Kind::Dome,
-                          ChartOverlays::Kind::Spinodal, ChartOverlays::Kind::Critical, ChartOverlays::Kind::Measured}) {
+                          ChartOverlays::Kind::Spinodal, ChartOverlays::Kind::Critical, ChartOverlays::Kind::Measured,
+                          ChartOverlays::Kind::MeasuredSaturation}) {
             const auto [x, y] = overlays_->extent(kind);
             view_->setOverlayExtent(static_cast<int>(kind), shown(x, runScale_.x, Qt::Horizontal),
                                     shown(y, runScale_.y, Qt::Vertical));
