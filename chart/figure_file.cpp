@@ -34,5 +34,7 @@ bool writeFigureFile(const FigureRequest& request, QString* error) {
         fig.setLogVolume(true);
     if (request.logPressure)
         fig.setLogPressure(true);
+    if (request.settings)
+        fig.setFigureSettings(*request.settings);
     return fig.saveImage(QString::fromLocal8Bit(request.path), error);
 }

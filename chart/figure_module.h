@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "figure_settings.h"
 #include "run_records.h"
 
 // Overlays to switch on, as bits.
@@ -33,6 +34,7 @@ struct FigureRequest {
     const RunState* const* keptStates = nullptr;
     std::size_t keptCount = 0;
     bool reduced = false;  // T/Tc, P/Pc, V/Vc, as the window's "Reduced coordinates"
+    const FigureSettings* settings = nullptr;  // for a slide; none: the figure as Save Fig writes it
 };
 
 // The module's one entry, by this name.

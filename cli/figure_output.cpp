@@ -117,7 +117,7 @@ FigureParse figureOptions(const std::optional<std::string>& path, const std::opt
     if (!knownSuffix(*path)) {
         return {std::nullopt, "--figure: " + quotedText(*path) + " names no figure format (png, jpg, tif, pdf or svg)"};
     }
-    return {FigureOptions{*path, draw, logVolume, logPressure}, std::nullopt};
+    return {FigureOptions{*path, draw, logVolume, logPressure, {}}, std::nullopt};
 }
 
 FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect) {
@@ -182,6 +182,8 @@ std::optional<std::string> writeFigure(const FigureOptions& options, unsigned dr
     request.keptInputs = keptInputs.data();
     request.keptStates = keptStates.data();
     request.keptCount = std::min(keptInputs.size(), keptStates.size());
+    if (!options.settings.isDefault())
+        request.settings = &options.settings;
     std::array<char, 1024> error{};
     if (entry(&request, error.data(), error.size()) != 0) return escapedText(error.data());
     // Left loaded: Qt's libraries do not unload cleanly, and the program ends soon.

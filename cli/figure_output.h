@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "figure_settings.h"
 #include "run_records.h"
 
 struct FigureOptions {
@@ -19,6 +20,7 @@ struct FigureOptions {
     std::optional<std::string> draw;  // the LIST as given
     bool logVolume = false;
     bool logPressure = false;
+    FigureSettings settings;  // for a slide
 };
 
 // The figure's options from --figure's FILE, --draw's LIST and the two
