@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "figure_settings.h"
 #include "kept_runs.h"
 #include "run_records.h"
 
@@ -27,6 +28,10 @@ public:
     // is emptied and its curves leave the chart) and "Export All Curves".
     ResultsWindow(KeptRun run, KeptRuns family, KeptRuns* kept, QWidget* parent = nullptr);
     ~ResultsWindow() override;
+
+    // "Figure settings…" in the chart's menu, for Save Fig and Copy image;
+    // the settings live in `settings` (until QUIT). No chart, no entry.
+    void rememberFigureSettings(FigureSettings* settings);
 
     // The chart of a run without error, else null.
     const ChartFigure* figure() const { return fig_.get(); }
