@@ -486,6 +486,11 @@ void ChartFigure::applyCoordinates() {
 
 void ChartFigure::layersChanged() {
     applyCoordinates();
+    if (overlays_) {
+        for (const ChartOverlays::Drawn& d : overlays_->drawn())
+            if (!d.reducedReadoutName.isEmpty())
+                readout_->setCurveName(d.curve, reduced_ ? d.reducedReadoutName : d.readoutName, d.detail);
+    }
 
     const auto shown = [this](const DataExtent& e, double by) { return reduced_ ? dividedExtent(e, by) : e; };
     view_->setRunExtent(shown(runX_, runScale_.x), shown(runY_, runScale_.y));
