@@ -47,6 +47,7 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
     int RetryFlag = 1;
     int runs = 0;
     KeptRuns kept;       // until QUIT
+    FigureSettings figureSettings;  // for Save Fig and Copy image, until QUIT
     FamilyEntry family;  // the list or range last typed
     UnitSystem units;    // chosen under "Units", until QUIT
     while (RetryFlag == 1) {
@@ -83,6 +84,7 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
             auto* results = new ResultsWindow(std::move(run), std::move(members), &kept);
             addFailedRunsNote(results, failed);
             results->offerUnits(&units);
+            results->rememberFigureSettings(&figureSettings);
             // retry and end; a close through the window manager leaves the flag at 1.
             QObject::connect(results, &ResultsWindow::retryPressed, [&RetryFlag] { RetryFlag = 1; });
             QObject::connect(results, &ResultsWindow::quitPressed, [&RetryFlag] { RetryFlag = 0; });

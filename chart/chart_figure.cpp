@@ -28,6 +28,7 @@
 #include "chart_units.h"
 #include "chart_view.h"
 #include "flat_segment.h"
+#include "figure_settings_apply.h"
 #include "image_buffer.h"
 #include "image_file.h"
 #include "equation_curves.h"
@@ -205,9 +206,9 @@ private:
 };
 
 // The figure drawn at 400 dpi on a canvas that holds the margin all round.
-QImage drawCanvas(QCustomPlot* plot) {
+QImage drawCanvas(QCustomPlot* plot, QSize figurePx) {
     // Drawn anew at four times the size, so sizes in points scale with it.
-    const QSize figure(static_cast<int>(FigureWidthPx * SaveScale), static_cast<int>(FigureHeightPx * SaveScale));  // px
+    const QSize figure(static_cast<int>(figurePx.width() * SaveScale), static_cast<int>(figurePx.height() * SaveScale));  // px
     QImage canvas = newImageBuffer(figure + QSize(2 * SaveMarginPx, 2 * SaveMarginPx), QImage::Format_RGB32);
     canvas.fill(FigureBackground);
     QCPPainter painter(&canvas);
@@ -215,7 +216,7 @@ QImage drawCanvas(QCustomPlot* plot) {
     painter.setClipRect(QRect(QPoint(0, 0), figure));
     painter.setMode(QCPPainter::pmNonCosmetic, true);
     painter.scale(SaveScale, SaveScale);
-    plot->toPainter(&painter, FigureWidthPx, FigureHeightPx);
+    plot->toPainter(&painter, figurePx.width(), figurePx.height());
     return canvas;
 }
 
@@ -549,6 +550,11 @@ void ChartFigure::applyCoordinates() {
 
 void ChartFigure::layersChanged() {
     applyCoordinates();
+    if (overlays_) {
+        for (const ChartOverlays::Drawn& d : overlays_->drawn())
+            if (!d.reducedReadoutName.isEmpty())
+                readout_->setCurveName(d.curve, reduced_ ? d.reducedReadoutName : d.readoutName, d.detail);
+    }
 
     const auto shown = [this](const DataExtent& e, double by, Qt::Orientation axis) {
         return reduced_ ? dividedExtent(e, by) : unitExtent(e, typeSelect_, axis, units_);
@@ -602,11 +608,14 @@ void ChartFigure::layersChanged() {
     legend_->setReadoutLines(1 + (reduced_ ? 1 : 0) + (kept_->curves().empty() ? 0 : 1));
 }
 
+QString ChartFigure::runTitle() const { return inputs_ ? runLabel(*inputs_) : QString(); }
+
 void ChartFigure::copyImage() const { QGuiApplication::clipboard()->setImage(renderImage()); }
 
 QImage ChartFigure::renderImage() const {
     const LayerHidden noReadout(readout_->layer());
-    QImage canvas = drawCanvas(plot_);
+    const FigureSettingsApplied applied(plot_, settings_, series_, runTitle());
+    QImage canvas = drawCanvas(plot_, figureSizePx(settings_));
     const QRect box = savedBox(canvas);
     QImage out;
     if (canvas.rect().contains(box)) {
@@ -627,12 +636,14 @@ QImage ChartFigure::renderImage() const {
 
 QByteArray ChartFigure::vectorBytes(const QByteArray& format) const {
     const LayerHidden noReadout(readout_->layer());
+    const FigureSettingsApplied applied(plot_, settings_, series_, runTitle());
+    const QSize figurePx = figureSizePx(settings_);
     // The crop of the bitmaps, in the same 400 dpi pixels. The series are
     // clipped to the frame, so they never widen it and need not be drawn.
     QRect box;
     {
         const SeriesHidden noSeries(plot_);
-        box = savedBox(drawCanvas(plot_));
+        box = savedBox(drawCanvas(plot_, figurePx));
     }
 
     // Text sizes are points at the canvas's DPI, so the file's unit is a dot
@@ -669,9 +680,9 @@ QByteArray ChartFigure::vectorBytes(const QByteArray& format) const {
     painter.setMode(QCPPainter::pmNonCosmetic);
     painter.scale(unit, unit);
     painter.translate(SaveMarginPx - box.left(), SaveMarginPx - box.top());
-    painter.setClipRect(QRectF(0, 0, FigureWidthPx * SaveScale, FigureHeightPx * SaveScale));
+    painter.setClipRect(QRectF(0, 0, figurePx.width() * SaveScale, figurePx.height() * SaveScale));
     painter.scale(SaveScale, SaveScale);
-    plot_->toPainter(&painter, FigureWidthPx, FigureHeightPx);
+    plot_->toPainter(&painter, figurePx.width(), figurePx.height());
     painter.end();
     return bytes.data();
 }

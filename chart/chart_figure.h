@@ -17,6 +17,7 @@
 
 #include "chart_view.h"
 #include "family_table.h"
+#include "figure_settings.h"
 #include "run_axes.h"
 #include "run_records.h"
 #include "units.h"
@@ -66,6 +67,11 @@ public:
 
     // The bitmap onto the clipboard.
     void copyImage() const;
+
+    // How saveImage, renderImage and copyImage make up the figure for a
+    // slide; the chart on screen stays as it is. The defaults change nothing.
+    void setFigureSettings(const FigureSettings& settings) { settings_ = settings; }
+    const FigureSettings& figureSettings() const { return settings_; }
 
     // Back to the run's ranges, widened by the overlays that are on.
     void resetView();
@@ -125,6 +131,8 @@ public:
 
 private:
     QByteArray vectorBytes(const QByteArray& format) const;
+    // The title that FigureSettings::Title::Run stands for.
+    QString runTitle() const;
     void overlaysSwitched();
     void equationsSwitched();
     // After the kept curves, the overlays or the coordinates changed: the
@@ -162,4 +170,5 @@ private:
         QSharedPointer<QCPCurveDataContainer> absolute;  // its points in the model's units
     };
     std::vector<Scaled> scaled_;  // the curves now drawn in reduced coordinates or in other units
+    FigureSettings settings_;     // of the saved figure
 };

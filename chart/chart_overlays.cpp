@@ -219,6 +219,17 @@ QCPLayer* ChartOverlays::layer(const QString& name, const QString& neighbour, bo
     return plot_->layer(name);
 }
 
+// The third quantity of the critical point against the model's own, as
+// reduced coordinates divide by it.
+QString ChartOverlays::criticalReducedThird(int type, const CriticalPoint& c) {
+    const Substance& s = substance();
+    if (type == VT)
+        return QStringLiteral("P/Pc = ") + fixed(c.P / s.Pcrit, 5);
+    if (type == TP)
+        return QStringLiteral("V/Vc = ") + fixed(c.V / s.Vcrit, 5);
+    return QStringLiteral("T/Tc = ") + fixed(c.T / s.Tcrit, 5);
+}
+
 QCPCurve* ChartOverlays::addCurve(Kind kind, const std::vector<double>& x, const std::vector<double>& y,
                                   const QPen& linePen, const QString& name, const QString& legendName, QCPLayer* on) {
     auto* curve = new FastCurve(plot_->xAxis, plot_->yAxis);
@@ -227,7 +238,7 @@ QCPCurve* ChartOverlays::addCurve(Kind kind, const std::vector<double>& x, const
     curve->setSelectable(QCP::stNone);
     curve->setAntialiased(true);
     setSeriesData(curve, x, y);
-    shown_[kind].push_back({curve, name, legendName, {}});
+    shown_[kind].push_back({curve, name, legendName, {}, {}});
     return curve;
 }
 
@@ -336,6 +347,8 @@ void ChartOverlays::show(Kind kind) {
         }
         QCPCurve* point = addCurve(kind, {x}, {y}, Qt::NoPen, QStringLiteral("critical point (") + third + QLatin1Char(')'),
                                    QStringLiteral("critical point (model)"), marks);
+        shown_[kind].back().reducedReadoutName = QStringLiteral("critical point (") + criticalReducedThird(type, c) +
+                                                 QStringLiteral(", ") + third + QLatin1Char(')');
         point->setLineStyle(QCPCurve::lsNone);
         QPen edge(Qt::black);
         edge.setWidthF(pointsToPixels(0.5));

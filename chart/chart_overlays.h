@@ -68,6 +68,7 @@ public:
         QString readoutName;
         QString legendName;  // empty: a part already named by another entry
         std::function<QString(std::size_t)> detail;  // more for the readout about point i, or none
+        QString reducedReadoutName;  // in reduced coordinates, where it differs
     };
     // What the switches that are on have drawn, in the order of the switches.
     std::vector<Drawn> drawn() const;
@@ -87,6 +88,7 @@ private:
     QCPLayer* layer(const QString& name, const QString& neighbour, bool above);
 
     const Substance& substance();
+    QString criticalReducedThird(int type, const CriticalPoint& c);
     const std::optional<PhaseEnvelope>& envelope();
     const std::optional<IsothermLoop>& loop();
     const std::optional<VapourPressureCurve>& measured();

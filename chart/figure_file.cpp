@@ -47,5 +47,7 @@ bool writeFigureFile(const FigureRequest& request, QString* error) {
         fig.setLogPressure(true);
     if (request.units)
         fig.setUnits(*request.units);
+    if (request.settings)
+        fig.setFigureSettings(*request.settings);
     return fig.saveImage(QString::fromLocal8Bit(request.path), error);
 }

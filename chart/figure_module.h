@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "figure_settings.h"
 #include "run_records.h"
 #include "units.h"
 
@@ -40,6 +41,7 @@ struct FigureRequest {
     const int* compare = nullptr;
     std::size_t compareCount = 0;
     const UnitSystem* units = nullptr;  // of the axes; null for K, atm, L/mol
+    const FigureSettings* settings = nullptr;  // for a slide; none: the figure as Save Fig writes it
 };
 
 // The module's one entry, by this name.

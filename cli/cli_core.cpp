@@ -21,6 +21,7 @@
 #include "equation_runs.h"
 #include "family_table.h"
 #include "figure_output.h"
+#include "figure_settings_args.h"
 #include "json_text.h"
 #include "number_reader.h"
 #include "number_text.h"
@@ -42,7 +43,8 @@ constexpr std::string_view usageText =
     "usage: barovane-cli --type V-P|V-T|T-P (--substance NAME|CAS | --tc K --pc ATM --w W) [--name NAME]\n"
     "         (--tin K --pinit ATM --pfin ATM | --pin ATM --tinit K --tfin K | --vin L --tinit K --tfin K)\n"
     "         --div N [--format csv|json [--overlays]] [--output FILE] [--threads N] [--quiet]\n"
-    "         [--figure FILE [--draw LIST] [--log-volume] [--log-pressure]]\n"
+    "         [--figure FILE [--draw LIST] [--log-volume] [--log-pressure]\n"
+    "          [--figure-size 16:9|4:3|WxH] [--font-scale X] [--line-width X] [--no-markers] [--title [TEXT]]]\n"
     "         [--eos pr|pr78|srk|rk|vdw] [--compare LIST]\n"
     "         [--units classic|si|ksi|eur|us] [--temperature-unit U] [--pressure-unit U]\n"
     "         [--volume-unit U] [--molar-mass G_PER_MOL]\n"
@@ -106,6 +108,14 @@ constexpr std::string_view helpDetails =
     "            \"units\" name them, and --figure's axes show them\n"
     "  --molar-mass  g/mol, for volumes per mass (default: the library's for\n"
     "            --substance)\n"
+    "  --figure-size   with --figure, the figure's size for a slide: 16:9 (8 x 4.5\n"
+    "            in), 4:3 (6 x 4.5 in) or WxH in inches, 2 to 20 (default 6x5)\n"
+    "  --font-scale X   with --figure, every text X times its size (0.5 to 4)\n"
+    "  --line-width X   with --figure, the run's curve X pt wide (0.25 to 10;\n"
+    "            default 1.5), the other curves in proportion\n"
+    "  --no-markers   with --figure, the run's curve without its point markers\n"
+    "  --title [TEXT]   with --figure, a title over the chart: TEXT, or the run's\n"
+    "            substance and constant as the legend names it (\"Methane, 152.0 K\")\n"
     "  --list-substances   the library's compounds whose name, formula or CAS\n"
     "            number contains TEXT (all without it), best matches first: name,\n"
     "            molecular formula, structure formula, CAS, Tc (K), Pc (atm), w and\n"
@@ -764,11 +774,15 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         for (const auto& [name, count] : {std::pair{logVolumeSwitch, logVolume}, {logPressureSwitch, logPressure}}) {
             if (count > 1) throw UsageError{"option " + std::string(name) + " given twice"};
         }
+        const FigureSettingsArgs slide = takeFigureSettings(rest);
         request = parse(rest);
         FigureParse figureParse = figureOptions(request.figure, request.draw, logVolume == 1, logPressure == 1);
         if (figureParse.problem) throw UsageError{*figureParse.problem};
         figure = std::move(figureParse.figure);
         if (figure) figure->units = request.units;
+        if (slide.problem) throw UsageError{*slide.problem};
+        if (!slide.first.empty() && !figure) throw UsageError{"option " + slide.first + " goes with --figure"};
+        if (figure) figure->settings = slide.settings;
         if (figure) {
             const FigureCheck check = checkFigureOptions(*figure, request.inputs.TypeSelect);
             if (check.problem) throw UsageError{*check.problem};

@@ -118,7 +118,7 @@ FigureParse figureOptions(const std::optional<std::string>& path, const std::opt
     if (!knownSuffix(*path)) {
         return {std::nullopt, "--figure: " + quotedText(*path) + " names no figure format (png, jpg, tif, pdf or svg)"};
     }
-    return {FigureOptions{*path, draw, logVolume, logPressure}, std::nullopt};
+    return {FigureOptions{*path, draw, logVolume, logPressure, {}}, std::nullopt};
 }
 
 FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect) {
@@ -196,6 +196,8 @@ std::optional<std::string> writeFigure(const FigureOptions& options, unsigned dr
     request.compare = compare.data();
     request.compareCount = compare.size();
     if (!options.units.classic()) request.units = &options.units;
+    if (!options.settings.isDefault())
+        request.settings = &options.settings;
     std::array<char, 1024> error{};
     if (entry(&request, error.data(), error.size()) != 0) return escapedText(error.data());
     return std::nullopt;

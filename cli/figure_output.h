@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "figure_settings.h"
 #include "run_records.h"
 #include "units.h"
 
@@ -22,6 +23,7 @@ struct FigureOptions {
     bool logVolume = false;
     bool logPressure = false;
     UnitSystem units;  // of the axes
+    FigureSettings settings;  // for a slide
 };
 
 // The figure's options from --figure's FILE, --draw's LIST and the two

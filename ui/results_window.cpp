@@ -14,6 +14,7 @@
 #include "chart_overlays.h"
 #include "equation_curves.h"
 #include "file_actions.h"
+#include "figure_settings_dialog.h"
 #include "fitted_number.h"
 #include "kept_cap.h"
 #include "number_text.h"
@@ -147,6 +148,11 @@ void ResultsWindow::addResultRows() {
         if (row.valueText != NoValue) fitNumber(value, row.number);
         ++i;
     }
+}
+
+void ResultsWindow::rememberFigureSettings(FigureSettings* settings) {
+    if (fig_)
+        addFigureSettings(this, *fig_, settings, runLabel(inputs_));
 }
 
 KeptRuns ResultsWindow::beside() const {

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "figure_settings.h"
 #include "kept_runs.h"
 #include "run_records.h"
 #include "units.h"
@@ -33,6 +34,9 @@ public:
     // the window) for the next windows: the chart, the value labels, whose
     // texts name the unit, and Export Data follow it. Shown in it at once.
     void offerUnits(UnitSystem* units);
+    // "Figure settings…" in the chart's menu, for Save Fig and Copy image;
+    // the settings live in `settings` (until QUIT). No chart, no entry.
+    void rememberFigureSettings(FigureSettings* settings);
 
     // The chart of a run without error, else null.
     const ChartFigure* figure() const { return fig_.get(); }

@@ -83,6 +83,25 @@ usage "figure and data in one file by a link" "--figure and --output name one fi
     "${vp[@]}" --figure "$dir/plain.png" --output "$dir/link.png"
 check "refused names write nothing" 0 "$(ls "$dir" | grep -c '^x')"
 
+# For a slide: the size at 400 dpi (cropped, so at most 8 x 4.5 in plus the
+# 0.1 in margins), the title as given or as the legend names the run; the
+# data as without them.
+"$cli" "${vp[@]}" --figure "$dir/slide.png" --figure-size 16:9 --font-scale 1.4 --line-width 2 --no-markers \
+    --output "$dir/slide.csv" 2>>"$dir/err"
+check "slide status" 0 $?
+read -r w h < <(file -b "$dir/slide.png" | sed -E 's/.*, ([0-9]+) x ([0-9]+),.*/\1 \2/')
+check "slide width" yes "$([ "$w" -le 3280 ] && [ "$w" -ge 3000 ] && echo yes || echo "no ($w)")"
+check "slide height" yes "$([ "$h" -le 1880 ] && [ "$h" -ge 1700 ] && echo yes || echo "no ($h)")"
+cmp -s "$dir/slide.csv" "$dir/data.csv"
+check "slide data as without them" 0 $?
+"$cli" "${vp[@]}" --figure "$dir/titled.svg" --title 2>>"$dir/err"
+check "run title" 1 "$(grep -c '>Methane, 152.0 K<' "$dir/titled.svg")"
+"$cli" "${vp[@]}" --figure "$dir/given.svg" --title "Lecture 3: methane" 2>>"$dir/err"
+check "given title" 1 "$(grep -c '>Lecture 3: methane<' "$dir/given.svg")"
+usage "slide option without a figure" "option --title goes with --figure" "${vp[@]}" --title
+usage "bad slide size" "--figure-size: \"3:2\" is not 16:9, 4:3 or WxH in inches, each side from 2 to 20" \
+    "${vp[@]}" --figure "$dir/y.png" --figure-size 3:2
+
 # A damaged module beside the program: one escaped line, no crash.
 mkdir "$dir/cut"
 cp "$cli" "$dir/cut/"

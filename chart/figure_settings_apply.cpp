@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "figure_settings_apply.h"
+
+#include <qcustomplot.h>
+
+#include <cmath>
+
+#include "chart_curve.h"
+
+namespace {
+
+constexpr double TitleOverLabel = 16.0 / 14.0;  // title size over the axis labels' 14 pt
+constexpr double TitleGapPt = 4.0;              // below the title, pt
+
+QFont scaled(QFont font, double factor) {
+    font.setPointSizeF(font.pointSizeF() * factor);
+    return font;
+}
+
+}  // namespace
+
+QSize figureSizePx(const FigureSettings& s) {
+    return QSize(static_cast<int>(std::lround(s.widthIn * FigureDpi)),
+                 static_cast<int>(std::lround(s.heightIn * FigureDpi)));
+}
+
+FigureSettingsApplied::FigureSettingsApplied(QCustomPlot* plot, const FigureSettings& s,
+                                             const std::vector<QCPCurve*>& runCurves, const QString& runTitle) {
+    if (s.isDefault())
+        return;
+    plot_ = plot;
+    if (s.fontScale != 1.0) {
+        for (QCPAxis* axis : {plot->xAxis, plot->yAxis, plot->xAxis2, plot->yAxis2}) {
+            axes_.push_back({axis, axis->tickLabelFont(), axis->labelFont()});
+            axis->setTickLabelFont(scaled(axis->tickLabelFont(), s.fontScale));
+            axis->setLabelFont(scaled(axis->labelFont(), s.fontScale));
+        }
+        if (plot->legend) {
+            legendFont_ = plot->legend->font();
+            plot->legend->setFont(scaled(legendFont_, s.fontScale));
+        }
+    }
+    if (s.lineWidthPt > 0.0) {
+        const double factor = s.lineWidthPt / DefaultRunLineWidthPt;
+        for (int i = 0; i < plot->plottableCount(); ++i) {
+            auto* curve = qobject_cast<QCPCurve*>(plot->plottable(i));
+            if (!curve)
+                continue;
+            QPen pen = curve->pen();
+            pens_.emplace_back(curve, pen);
+            pen.setWidthF(pen.widthF() * factor);
+            curve->setPen(pen);
+        }
+    }
+    if (!s.markers) {
+        for (QCPCurve* curve : runCurves) {
+            markers_.emplace_back(curve, curve->scatterStyle());
+            curve->setScatterStyle(QCPScatterStyle());
+        }
+    }
+    const QString title = s.title == FigureSettings::Title::Text ? QString::fromStdString(s.titleText)
+                          : s.title == FigureSettings::Title::Run  ? runTitle
+                                                                   : QString();
+    if (!title.isEmpty()) {
+        QFont font = scaled(plot->xAxis->labelFont(), TitleOverLabel);
+        title_ = new QCPTextElement(plot, title, font);
+        title_->setTextColor(Qt::black);
+        title_->setMargins(QMargins(0, 0, 0, static_cast<int>(std::lround(pointsToPixels(TitleGapPt)))));
+        plot->plotLayout()->insertRow(0);
+        plot->plotLayout()->addElement(0, 0, title_);
+    }
+}
+
+FigureSettingsApplied::~FigureSettingsApplied() {
+    if (!plot_)
+        return;
+    if (title_) {
+        plot_->plotLayout()->remove(title_);
+        plot_->plotLayout()->simplify();
+    }
+    for (auto& [curve, style] : markers_)
+        if (curve)
+            curve->setScatterStyle(style);
+    for (auto& [curve, pen] : pens_)
+        if (curve)
+            curve->setPen(pen);
+    for (const AxisFonts& a : axes_) {
+        a.axis->setTickLabelFont(a.tick);
+        a.axis->setLabelFont(a.label);
+    }
+    if (!axes_.empty() && plot_->legend)
+        plot_->legend->setFont(legendFont_);
+    // The boxes were placed for the saved size: the screen's layout again.
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+}

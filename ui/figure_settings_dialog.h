@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// "Figure settings…" in the chart's menu: the saved figure made up for a
+// slide (size, text, lines, markers, title) for Save Fig and Copy image.
+// The chart on screen stays as it is; the settings last until QUIT.
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+#include "figure_settings.h"
+
+class ChartFigure;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+
+class FigureSettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `runTitle` is the title proposed for the run ("Methane, 152.0 K").
+    FigureSettingsDialog(const FigureSettings& settings, const QString& runTitle, QWidget* parent = nullptr);
+    FigureSettings settings() const;
+    // Back to the figure as shown.
+    void restoreDefaults();
+
+private:
+    void showSettings(const FigureSettings& s);
+    void sizeChosen();
+
+    QString runTitle_;
+    QComboBox* size_;
+    QDoubleSpinBox* width_;   // in
+    QDoubleSpinBox* height_;  // in
+    QDoubleSpinBox* font_;    // factor
+    QDoubleSpinBox* line_;    // pt
+    QCheckBox* markers_;
+    QCheckBox* titled_;
+    QLineEdit* title_;
+};
+
+// The settings chosen, or nothing when the user cancels.
+using FigureSettingsAsk =
+    std::function<std::optional<FigureSettings>(QWidget* parent, const FigureSettings& current, const QString& runTitle)>;
+// Tests put a dialog of their own here; an empty function restores the real one.
+void setFigureSettingsAsk(FigureSettingsAsk ask);
+
+// Gives `fig` the settings in `remembered` and puts "Figure settings…" in
+// its menu; what the user chooses there goes to both. `remembered` must
+// outlive the figure.
+void addFigureSettings(QWidget* parent, ChartFigure& fig, FigureSettings* remembered, const QString& runTitle);
