@@ -17,6 +17,7 @@
 #include "figure_settings_dialog.h"
 #include "fitted_number.h"
 #include "kept_cap.h"
+#include "measured_window.h"
 #include "number_text.h"
 #include "run_label.h"
 #include "window_style.h"
@@ -73,6 +74,7 @@ void ResultsWindow::build() {
             addComparison();
         fig_->adoptEquations(new EquationCurves(fig_->plot(), inputs_, equation));  // the plot owns it
         (new ChartOverlays(*fig_, inputs_, state_))->setEquation(equation);  // the plot owns it
+        offerMeasuredComparison(this, *fig_, inputs_.Mname);
         fig_->addAxisSwitches();
         addResultRows();
     } else {
