@@ -89,7 +89,7 @@ void ResultsWindow::offerUnits(UnitSystem* units) {
 }
 
 void ResultsWindow::showUnits() {
-    const UnitSystem& u = *units_;
+    const UnitSystem u = shownUnits();
     if (fig_)
         fig_->setUnits(u);
     const bool twoPhases = hasTwoPhases(inputs_, state_);

@@ -92,7 +92,7 @@ void ResultsWindow::build() {
         QPushButton* exportButton =
             addButton(this, "export_button", QStringLiteral("Export Data"), {455, 660}, 9);
         connect(exportButton, &QPushButton::clicked, this, [this] {
-            exportData(this, inputs_.TypeSelect, state_, text(inputs_.outfile), units_ ? *units_ : UnitSystem{});
+            exportData(this, inputs_.TypeSelect, state_, text(inputs_.outfile), units_ ? shownUnits() : UnitSystem{});
         });
     }
     QPushButton* retryButton = addButton(this, "retry_button", QStringLiteral("ReTRY"), {550, 660}, 5);
