@@ -58,9 +58,9 @@ void ResultsWindow::offerTranslation(TranslationMethod* method) {
         connect(a, &QAction::triggered, this, [this, c] { translate(c.method); });
     }
     fig_->contextMenu()->addMenu(menu);
-    auto* note = addLabel(this, "translation_label", QString(), {440, 585}, 30, textFont(9));
+    auto* note = addLabel(this, "translation_label", QString(), {400, 585}, 30, textFont(9));
     note->setWordWrap(true);
-    note->resize(300, 50);
+    note->resize(290, 50);
     note->hide();
     // The measured substance is real volumes: the two are not drawn together.
     if (QAction* measured = fig_->overlays() ? fig_->overlays()->action(QString::fromLatin1(MeasuredSwitch)) : nullptr) {
@@ -102,7 +102,7 @@ void ResultsWindow::translate(TranslationMethod method) {
                                                                    QLatin1String(translationName(c.method).data())))
             a->setChecked(c.method == chosen.method);
     if (chosen.method != TranslationMethod::None) {
-        note->setText(QStringLiteral("Volumes translated (%1): V − c, c = %2 L/mol")
+        note->setText(QStringLiteral("Volumes translated (%1):\nV − c, c = %2 L/mol")
                           .arg(chosen.method == TranslationMethod::Peneloux ? QStringLiteral("Péneloux")
                                                                             : QStringLiteral("fitted"),
                                QString::fromStdString(fixedText(chosen.c, 5))));
