@@ -50,6 +50,7 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
     FigureSettings figureSettings;  // for Save Fig and Copy image, until QUIT
     FamilyEntry family;  // the list or range last typed
     UnitSystem units;    // chosen under "Units", until QUIT
+    TranslationMethod translation = TranslationMethod::None;  // chosen under "Volume translation", until QUIT
     while (RetryFlag == 1) {
         bool ranToEnd = false;
         auto* input = new InputWindow(inputs, nullptr, &family);
@@ -84,6 +85,7 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
             auto* results = new ResultsWindow(std::move(run), std::move(members), &kept);
             addFailedRunsNote(results, failed);
             results->offerUnits(&units);
+            results->offerTranslation(&translation);
             results->rememberFigureSettings(&figureSettings);
             // retry and end; a close through the window manager leaves the flag at 1.
             QObject::connect(results, &ResultsWindow::retryPressed, [&RetryFlag] { RetryFlag = 1; });

@@ -73,6 +73,10 @@ std::optional<QString> askSavePath(QWidget* parent, const SaveDialogSettings& se
 void setSaveDialog(SaveDialog dialog) { dialogSeam() = std::move(dialog); }
 
 void save(QWidget* parent, const ChartFigure& fig, const QString& outfile) {
+    saveChart(parent, outfile, [&fig](const QString& path, QString* error) { return fig.saveImage(path, error); });
+}
+
+void saveChart(QWidget* parent, const QString& outfile, const std::function<bool(const QString&, QString*)>& write) {
     const QString pdf = QStringLiteral("PDF files (*.pdf)"), svg = QStringLiteral("SVG files (*.svg)");
     const SaveDialogSettings settings{
         QStringLiteral("Save Fig"), outfile, QStringLiteral("png"),
@@ -84,7 +88,7 @@ void save(QWidget* parent, const ChartFigure& fig, const QString& outfile) {
         return;
     const QString path = withSuffix(*chosen, settings.defaultSuffix);
     QString error;
-    if (!fig.saveImage(path, &error))
+    if (!write(path, &error))
         reportFailure("Save Fig", path, error);
 }
 

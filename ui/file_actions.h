@@ -36,6 +36,9 @@ void setSaveDialog(SaveDialog dialog);
 
 // Handlers of the results window's buttons. Failures go to stderr as one line.
 void save(QWidget* parent, const ChartFigure& fig, const QString& outfile);
+// Save Fig for a chart other than the run's: the same dialog and formats,
+// `write` making the file at the chosen path (false with the reason).
+void saveChart(QWidget* parent, const QString& outfile, const std::function<bool(const QString&, QString*)>& write);
 void exportData(QWidget* parent, int typeSelect, const RunState& state, const QString& outfile,
                 const UnitSystem& units = {});
 // The long table of every curve on the chart, in the order given; proposes

@@ -89,7 +89,7 @@ void ResultsWindow::offerUnits(UnitSystem* units) {
 }
 
 void ResultsWindow::showUnits() {
-    const UnitSystem& u = *units_;
+    const UnitSystem u = shownUnits();
     if (fig_)
         fig_->setUnits(u);
     const bool twoPhases = hasTwoPhases(inputs_, state_);
@@ -108,8 +108,10 @@ void ResultsWindow::showUnits() {
         if (row.decimals > 0 && !twoPhases)
             continue;  // no value to show
         const double x = modelValue(row.value, inputs_, state_);
-        if (u.classic()) {
-            value->setText(QString::fromStdString(row.decimals > 0 ? fixedText(x, row.decimals) : numberText(x)));
+        // The model's own units, the volume moved or not by a translation, keep the model's texts.
+        if (units_->classic()) {
+            const double shown = u.show(x, row.quantity);
+            value->setText(QString::fromStdString(row.decimals > 0 ? fixedText(shown, row.decimals) : numberText(shown)));
         } else {
             const double shown = u.show(x, row.quantity);
             const Unit& in = u.of(row.quantity);

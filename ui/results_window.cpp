@@ -17,6 +17,7 @@
 #include "figure_settings_dialog.h"
 #include "fitted_number.h"
 #include "kept_cap.h"
+#include "measured_window.h"
 #include "number_text.h"
 #include "run_label.h"
 #include "window_style.h"
@@ -73,6 +74,7 @@ void ResultsWindow::build() {
             addComparison();
         fig_->adoptEquations(new EquationCurves(fig_->plot(), inputs_, equation));  // the plot owns it
         (new ChartOverlays(*fig_, inputs_, state_))->setEquation(equation);  // the plot owns it
+        offerMeasuredComparison(this, *fig_, inputs_.Mname);
         fig_->addAxisSwitches();
         addResultRows();
     } else {
@@ -90,7 +92,7 @@ void ResultsWindow::build() {
         QPushButton* exportButton =
             addButton(this, "export_button", QStringLiteral("Export Data"), {455, 660}, 9);
         connect(exportButton, &QPushButton::clicked, this, [this] {
-            exportData(this, inputs_.TypeSelect, state_, text(inputs_.outfile), units_ ? *units_ : UnitSystem{});
+            exportData(this, inputs_.TypeSelect, state_, text(inputs_.outfile), units_ ? shownUnits() : UnitSystem{});
         });
     }
     QPushButton* retryButton = addButton(this, "retry_button", QStringLiteral("ReTRY"), {550, 660}, 5);

@@ -12,6 +12,7 @@
 #include "kept_runs.h"
 #include "run_records.h"
 #include "units.h"
+#include "volume_translation.h"
 
 class ChartFigure;
 class QAction;
@@ -37,6 +38,11 @@ public:
     // "Figure settings…" in the chart's menu, for Save Fig and Copy image;
     // the settings live in `settings` (until QUIT). No chart, no entry.
     void rememberFigureSettings(FigureSettings* settings);
+    // "Volume translation" in the chart's menu, for a library compound's V-P
+    // or V-T run, after offerUnits: none, Péneloux or fitted, kept in
+    // `method` for the next windows. The chart, the value labels, the
+    // readout and Export Data show V - c, and a label says by how much.
+    void offerTranslation(TranslationMethod* method);
 
     // The chart of a run without error, else null.
     const ChartFigure* figure() const { return fig_.get(); }
@@ -63,6 +69,12 @@ private:
     KeptRuns* kept_ = nullptr;
     UnitSystem* units_ = nullptr;  // chosen under "Units"; null: K, atm, L/mol
     void showUnits();
+    // The units shown: those chosen, the volume moved by the translation.
+    UnitSystem shownUnits();
+    void translate(TranslationMethod method);
+    TranslationMethod* translationMethod_ = nullptr;
+    VolumeTranslation translation_;
+    Unit translatedVolume_{};  // the chosen volume unit less c; the chart points to it
     QAction* keepAction_ = nullptr;
     QAction* forgetAction_ = nullptr;
     std::unique_ptr<ChartFigure> fig_;  // kept for Save Fig while the window lives

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include <qcustomplot.h>
+
+#include "chart_figure.h"
+#include "file_actions.h"
+#include "measured_window.h"
+#include "results_window.h"
+#include "run_driver.h"
+#include "substance_library.h"
+
+namespace {
+
+RunInputs isotherm(const char* name, double Tc, double Pc, double w) {
+    RunInputs in;
+    in.TypeSelect = VP;
+    in.Mname = name;
+    in.Tc = Tc;  // K
+    in.Pc = Pc;  // atm
+    in.w = w;
+    in.outfile = std::string(name) + "(V-P)";
+    in.Tin = 0.8 * Tc;  // K
+    in.Pinit = 5;       // atm
+    in.Pfin = 50;       // atm
+    in.div = 50;
+    return in;
+}
+
+QAction* measuredAction(const ResultsWindow& w) {
+    for (QAction* a : w.figure()->contextMenu()->actions())
+        if (a->text() == QStringLiteral("Model against measured data…")) return a;
+    return nullptr;
+}
+
+MeasuredWindow* openedWindow(const ResultsWindow& w) {
+    const auto found = w.findChildren<MeasuredWindow*>();
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+TEST(MeasuredWindow, OfferedForALibraryCompoundOnly) {
+    std::ostringstream quiet;
+    const RunInputs library = isotherm("Methane", 190.56, 45.3886, 0.011);
+    const RunInputs own = isotherm("my gas", 190.56, 45.3886, 0.011);
+    const RunState libraryState = RunDiagram(library, quiet).state, ownState = RunDiagram(own, quiet).state;
+    ResultsWindow withData(library, libraryState), without(own, ownState);
+    ASSERT_NE(measuredAction(withData), nullptr);
+    EXPECT_EQ(measuredAction(without), nullptr);
+
+    measuredAction(withData)->trigger();
+    MeasuredWindow* opened = openedWindow(withData);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->comparison().substance, "Methane");
+    EXPECT_TRUE(opened->isWindow());
+}
+
+TEST(MeasuredWindow, TableAndChartShowEveryPropertyTheLibraryHas) {
+    const Compound* decane = SubstanceLibrary::builtin().find("n-decane");
+    ASSERT_NE(decane, nullptr);
+    const VolumeTranslation peneloux{TranslationMethod::Peneloux,
+                                     PengRobinsonPenelouxShift(decane->Tc, decane->Pc, decane->w)};
+    MeasuredWindow window(*decane, peneloux);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    const MeasuredComparison& r = window.comparison();
+    ASSERT_TRUE(r.vapourPressure && r.liquidVolume && r.liquidVolumeTranslated && r.heatOfVaporization);
+
+    const auto* table = window.findChild<QTableWidget*>(QStringLiteral("measured_table"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 5);
+    const auto cell = [&](int row, int column) { return table->item(row, column)->text(); };
+    EXPECT_EQ(cell(1, 0), QString::number(r.liquidVolume->aad, 'f', 2));
+    EXPECT_EQ(cell(1, 2), QString::number(r.liquidVolume->maxAt, 'f', 1));
+    EXPECT_EQ(cell(1, 4), QStringLiteral("50"));
+    EXPECT_EQ(cell(3, 3), QString::number(r.heatOfVaporization->bias, 'f', 2));
+    EXPECT_TRUE(cell(4, 0).startsWith(QStringLiteral("model 0.3")));
+    EXPECT_TRUE(cell(4, 1).startsWith(QStringLiteral("measured 0.2")));
+    // Peng-Robinson's liquid is too large for n-decane; the translation mends most of it.
+    EXPECT_GT(r.liquidVolume->bias, 0);
+    EXPECT_LT(r.liquidVolumeTranslated->aad, r.liquidVolume->aad);
+
+    auto* plot = window.findChild<QCustomPlot*>(QStringLiteral("deviation_plot"));
+    ASSERT_NE(plot, nullptr);
+    ASSERT_EQ(plot->plottableCount(), 4);
+    const auto* liquid = qobject_cast<QCPCurve*>(plot->plottable(1));
+    ASSERT_NE(liquid, nullptr);
+    EXPECT_EQ(liquid->name(), QStringLiteral("liquid volume"));
+    ASSERT_EQ(liquid->data()->size(), 50);
+    const double first = (r.liquidVolume->model[0] / r.liquidVolume->measured[0] - 1) * 100;
+    EXPECT_DOUBLE_EQ(liquid->data()->at(0)->key, r.liquidVolume->T[0] / r.Tc);
+    EXPECT_DOUBLE_EQ(liquid->data()->at(0)->value, first);
+}
+
+TEST(MeasuredWindow, AbsentPropertyIsShownAsNoData) {
+    const Compound* methane = SubstanceLibrary::builtin().find("Methane");
+    ASSERT_NE(methane, nullptr);
+    MeasuredWindow window(*methane, VolumeTranslation{});
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    const auto* table = window.findChild<QTableWidget*>(QStringLiteral("measured_table"));
+    // Without a translation there is no translated liquid, and no invented row.
+    EXPECT_EQ(table->item(2, 0)->text(), QStringLiteral("no data"));
+    EXPECT_EQ(window.findChild<QCustomPlot*>(QStringLiteral("deviation_plot"))->plottableCount(), 3);
+}
+
+TEST(MeasuredWindow, SaveFigWritesEachFormatThroughTheDialog) {
+    const Compound* methane = SubstanceLibrary::builtin().find("Methane");
+    MeasuredWindow window(*methane, VolumeTranslation{});
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    QTemporaryDir dir;
+    QString chosen;
+    SaveDialogSettings asked;
+    setSaveDialog([&](QWidget*, const SaveDialogSettings& s) {
+        asked = s;
+        return std::optional<QString>(chosen);
+    });
+    struct Case {
+        const char* name;
+        QByteArray head;  // the format's first bytes
+    };
+    const Case cases[] = {{"dev.png", "\x89PNG"}, {"dev.pdf", "%PDF"}, {"dev.svg", "<?xml"}, {"dev", "\x89PNG"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chosen = dir.filePath(QString::fromLatin1(c.name));
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("save_button")), Qt::LeftButton);
+        QFile f(QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".png") : chosen);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith(c.head));
+    }
+    EXPECT_EQ(asked.title, QStringLiteral("Save Fig"));
+    EXPECT_EQ(asked.proposedName, QStringLiteral("Methane against measured"));
+
+    // A path that cannot be written: one line on stderr, no file.
+    chosen = dir.filePath(QStringLiteral("missing/dev.png"));
+    testing::internal::CaptureStderr();
+    window.saveFigure();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Save Fig: cannot write"), std::string::npos) << err;
+    EXPECT_FALSE(QFile::exists(chosen));
+    setSaveDialog({});
+}
+
+}  // namespace

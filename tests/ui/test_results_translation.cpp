@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include <qcustomplot.h>
+
+#include "chart_figure.h"
+#include "chart_overlays.h"
+#include "file_actions.h"
+#include "number_text.h"
+#include "results_window.h"
+#include "run_driver.h"
+#include "substance_library.h"
+
+namespace {
+
+class ResultsTranslationTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const Compound* methane = SubstanceLibrary::builtin().find("methane");
+        inputs.TypeSelect = VP;
+        inputs.Mname = methane->name;
+        inputs.Tc = methane->Tc;  // K
+        inputs.Pc = methane->Pc;  // atm
+        inputs.w = methane->w;
+        inputs.outfile = "Methane(V-P)";
+        inputs.Tin = 150;  // K
+        inputs.Pinit = 5;  // atm
+        inputs.Pfin = 60;  // atm
+        inputs.div = 40;
+        std::ostringstream quiet;
+        run = std::make_unique<DiagramRun>(RunDiagram(inputs, quiet));
+        ASSERT_EQ(state().ErrorFlag, 0);
+        c = PengRobinsonPenelouxShift(inputs.Tc, inputs.Pc, inputs.w);
+        setSaveDialog([this](QWidget*, const SaveDialogSettings&) { return std::optional<QString>(dir.filePath("out.csv")); });
+    }
+    void TearDown() override { setSaveDialog({}); }
+    std::unique_ptr<ResultsWindow> open() {
+        auto window = std::make_unique<ResultsWindow>(inputs, state());
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->offerUnits(&units);
+        window->offerTranslation(&method);
+        return window;
+    }
+    static QAction* choice(const ResultsWindow& w, const char* name) {
+        return w.figure()->contextMenu()->findChild<QAction*>(QStringLiteral("translation_") + QLatin1String(name));
+    }
+    static QString label(const ResultsWindow& w, const char* name) {
+        return w.findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+    QByteArray exported(const ResultsWindow& w) {
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("export_button")), Qt::LeftButton);
+        QFile file(dir.filePath("out.csv"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    RunInputs inputs;
+    std::unique_ptr<DiagramRun> run;
+    const RunState& state() const { return run->state; }
+    UnitSystem units;
+    TranslationMethod method = TranslationMethod::None;  // lives as the retry loop's does
+    double c = 0;  // L/mol
+    QTemporaryDir dir;
+};
+
+TEST_F(ResultsTranslationTest, PenelouxMovesVolumesOnlyAndIsRememberedForTheNextWindow) {
+    auto window = open();
+    const QByteArray untranslated = exported(*window);
+    EXPECT_FALSE(window->findChild<QLabel*>(QStringLiteral("translation_label"))->isVisibleTo(window.get()));
+    ASSERT_TRUE(choice(*window, "none")->isChecked());
+    const QString Pe = label(*window, "Pe_value");
+
+    choice(*window, "peneloux")->trigger();
+    EXPECT_EQ(method, TranslationMethod::Peneloux);
+    EXPECT_EQ(label(*window, "Vl_value"), QString::fromStdString(fixedText(state().Vliq - c, 3)));
+    EXPECT_EQ(label(*window, "Vg_value"), QString::fromStdString(fixedText(state().Vgas - c, 3)));
+    EXPECT_EQ(label(*window, "Pe_value"), Pe);  // pressures stay
+    EXPECT_TRUE(label(*window, "translation_label").contains(QString::fromStdString(fixedText(c, 5))));
+    // The run's curve: every volume less c, every pressure as it was.
+    const auto* curve = qobject_cast<QCPCurve*>(window->figure()->plot()->plottable(0));
+    ASSERT_NE(curve, nullptr);
+    ASSERT_EQ(curve->data()->size(), static_cast<int>(state().Volume.size()));
+    EXPECT_DOUBLE_EQ(curve->data()->at(0)->key, state().Volume[0] - c);
+    EXPECT_EQ(curve->data()->at(0)->value, state().Pressure[0]);
+    EXPECT_NE(exported(*window), untranslated);
+
+    // The next window starts translated; none brings back the untranslated data file.
+    window = open();
+    EXPECT_TRUE(choice(*window, "peneloux")->isChecked());
+    EXPECT_EQ(label(*window, "Vl_value"), QString::fromStdString(fixedText(state().Vliq - c, 3)));
+    choice(*window, "none")->trigger();
+    EXPECT_EQ(exported(*window), untranslated);
+}
+
+TEST_F(ResultsTranslationTest, OffWhileTheMeasuredSaturationIsDrawn) {
+    auto window = open();
+    choice(*window, "peneloux")->trigger();
+    testing::internal::CaptureStderr();
+    window->figure()->overlays()->action(QStringLiteral("Measured saturation"))->setChecked(true);
+    choice(*window, "fitted")->trigger();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(choice(*window, "none")->isChecked());
+    EXPECT_EQ(label(*window, "Vl_value"), QString::fromStdString(fixedText(state().Vliq, 3)));
+    EXPECT_NE(err.find("Volume translation: off while the measured saturation is drawn"), std::string::npos) << err;
+    EXPECT_TRUE(label(*window, "translation_label").startsWith(QStringLiteral("Volume translation: off")));
+}
+
+}  // namespace
