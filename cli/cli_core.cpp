@@ -50,7 +50,7 @@ constexpr std::string_view usageText =
     "         [--volume-unit U] [--molar-mass G_PER_MOL]\n"
     "       barovane-cli --list-substances [TEXT] [--format text|json]\n"
     "       barovane-cli --against-measured NAME|CAS|all [--translation none|peneloux|fitted]\n"
-    "         [--format text|json|csv] [--output FILE] [--figure FILE]\n"
+    "         [--format text|json|csv] [--output FILE] [--figure FILE] [--eos LIST]\n"
     "       barovane-cli --help | --version\n";
 
 constexpr std::string_view helpDetails =

@@ -154,4 +154,69 @@ TEST(AgainstMeasured, TheLibrarysMapAndUsageErrors) {
     EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1);
 }
 
+TEST(AgainstMeasured, OneColumnPerEquationInEachFormat) {
+    const CliResult plain = run({"--against-measured", "methane", "--format", "json", "--translation", "peneloux"});
+    const CliResult json =
+        run({"--against-measured", "methane", "--format", "json", "--translation", "peneloux", "--eos", "pr,srk,rk"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    // Peng-Robinson's members are the plain run's, word for word.
+    const std::size_t from = plain.out.find("\"translation\"");
+    const std::string prMembers = plain.out.substr(from, plain.out.size() - from - 2);
+    EXPECT_NE(json.out.find("\"equations\":{\"pr\":{" + prMembers + "},\"srk\":{"), std::string::npos) << json.out;
+    for (const char* key : {"\"srk\":{\"translation\":{\"method\":\"peneloux\",\"c\":0.000676241452072",
+                            "\"rk\":{\"translation\":null,\"criticalCompressibility\":{\"model\":0.333",
+                            "\"best\":{\"vapourPressure\":\"pr\",\"liquidVolume\":\"rk\",\"liquidVolumeTranslated\":"
+                            "\"srk\",\"heatOfVaporization\":\"pr\"}}\n"}) {
+        EXPECT_NE(json.out.find(key), std::string::npos) << key;
+    }
+    EXPECT_EQ(json.out.find("\"equation\":"), std::string::npos);
+
+    const CliResult csv = run({"--against-measured", "methane", "--format", "csv", "--eos", "pr,vdw"});
+    ASSERT_EQ(csv.status, 0);
+    const CliResult plainCsv = run({"--against-measured", "methane", "--format", "csv"});
+    // The same first row: measured, then pr's model and deviation as the plain CSV has them, then vdW's.
+    EXPECT_NE(plainCsv.out.find("\nvapourPressure,atm,83.65,0.43896935348446686,0.043846432554021396,"
+                                "0.04294716925156491,2.093882596054275\n"),
+              std::string::npos);
+    EXPECT_TRUE(csv.out.starts_with("property,unit,T (K),T/Tc,measured,pr,pr deviation (%),vdw,vdw deviation (%)\n"
+                                    "vapourPressure,atm,83.65,0.43896935348446686,0.04294716925156491,"
+                                    "0.043846432554021396,2.093882596054275,0.4941661422880024,1050.6372"))
+        << csv.out.substr(0, 300);
+    EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 1 + 3 * 50);
+
+    const CliResult text = run({"--against-measured", "methane", "--eos", "pr,srk"});
+    const struct {
+        const char* line;
+    } lines[] = {
+        {"Methane (CAS 74-82-8): pr, srk against the library's measured data\n"},
+        {"srk: translation none; critical compressibility 0.3333\n"},
+        {"vapour pressure       0.70      2.09      0.70       2.65       10.34      -1.72       pr\n"},
+        {"liquid volume         7.91      11.42     -7.51      4.52       16.89      4.48        srk\n"},
+    };
+    for (const auto& l : lines) EXPECT_NE(text.out.find(l.line), std::string::npos) << l.line << text.out;
+}
+
+TEST(AgainstMeasured, TheLibrarysMapPerEquation) {
+    const CliResult map = run({"--against-measured", "all", "--format", "csv", "--eos", "pr,srk"});
+    ASSERT_EQ(map.status, 0) << map.err;
+    EXPECT_EQ(std::count(map.out.begin(), map.out.end(), '\n'), 1 + 431);
+    EXPECT_TRUE(map.out.starts_with("substance,cas,vapourPressure AAD (%) pr,vapourPressure AAD (%) srk,vapourPressure "
+                                    "best,liquidVolume AAD (%) pr,"));
+    // Argon: pr's columns are those of the plain map; its best per property.
+    EXPECT_NE(map.out.find("\nArgon,7440-37-1,0.7720424579774547,1.338638752098591,pr,9.232605932847582,"
+                           "3.2100727234245863,srk,,,,1.5501940073806852,2.826966382372483,pr,"),
+              std::string::npos);
+
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--against-measured", "methane", "--eos", "pr,xx"},
+             {"--against-measured", "methane", "--eos", "srk,srk"},
+             {"--against-measured", "methane", "--eos", ""},
+             {"--against-measured", "methane", "--eos", "pr,srk", "--figure", "x.png"},
+         }) {
+        const CliResult r = run(args);
+        EXPECT_EQ(r.status, ExitUsage) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
 }  // namespace
