@@ -104,6 +104,51 @@ TEST(RunTranslation, RefusalsAndUsageErrors) {
     }
 }
 
+TEST(RunTranslation, EachEquationTakesItsOwnShift) {
+    const std::vector<std::string> isotherm{"--type", "V-P", "--tin", "150", "--pinit", "1", "--pfin", "40",
+                                            "--div", "30", "--substance", "methane", "--format", "json"};
+    const struct {
+        const char* eos;
+        const char* method;
+        const char* c;  // the start of the shift, or "" where it is refused
+    } cases[] = {
+        {"srk", "peneloux", "0.000676241452072"},
+        {"pr78", "peneloux", "-0.00515418808385"},
+        {"rk", "peneloux", ""},
+        {"vdw", "peneloux", ""},
+        {"srk", "fitted", "0.00"},
+        {"rk", "fitted", "0.00"},
+        {"vdw", "fitted", "0.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.eos) + " " + c.method);
+        std::vector<std::string> plain = isotherm;
+        plain.insert(plain.end(), {"--eos", c.eos});
+        const CliResult none = run(plain);
+        ASSERT_EQ(none.status, 0) << none.err;
+        std::vector<std::string> args = plain;
+        args.insert(args.end(), {"--translation", c.method});
+        const CliResult shifted = run(args);
+        if (std::string(c.c).empty()) {
+            EXPECT_EQ(shifted.status, ExitRunFailed);
+            EXPECT_EQ(shifted.err, "barovane-cli: no Peneloux translation for this equation\n");
+            EXPECT_EQ(shifted.out, "");
+            continue;
+        }
+        ASSERT_EQ(shifted.status, 0) << shifted.err;
+        EXPECT_TRUE(member(shifted.out, "c").starts_with(c.c)) << member(shifted.out, "c");
+        const double shift = std::stod(member(shifted.out, "c"));
+        for (const char* key : {"Peq", "Pressure"}) EXPECT_EQ(member(shifted.out, key), member(none.out, key)) << key;
+        EXPECT_EQ(std::stod(member(shifted.out, "Vliq")), std::stod(member(none.out, "Vliq")) - shift);
+        EXPECT_EQ(std::stod(member(shifted.out, "Vgas")), std::stod(member(none.out, "Vgas")) - shift);
+    }
+    std::vector<std::string> compared = isotherm;
+    compared.insert(compared.end(), {"--compare", "srk", "--translation", "peneloux"});
+    const CliResult refused = run(compared);
+    EXPECT_EQ(refused.status, ExitUsage);
+    EXPECT_TRUE(refused.err.starts_with("barovane-cli: --translation goes only with one equation's run (no --compare)"));
+}
+
 TEST(AgainstMeasured, JsonTextAndCsvOfOneCompound) {
     const CliResult json = run({"--against-measured", "74-82-8", "--format", "json", "--translation", "peneloux"});
     ASSERT_EQ(json.status, 0) << json.err;
