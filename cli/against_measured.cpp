@@ -320,7 +320,9 @@ std::optional<std::string> bestOf(const Comparisons& all, std::optional<Property
     const EquationComparison* best = nullptr;
     for (const auto& e : all) {
         const auto& d = e.comparison.*member;
-        if (d && (!best || d->aad < (best->comparison.*member)->aad)) best = &e;
+        // pr78 is pr below w = 0.491 by another code path: a tie within
+        // rounding goes to the equation listed first.
+        if (d && (!best || d->aad < (best->comparison.*member)->aad * (1 - 1e-9))) best = &e;
     }
     if (!best) return std::nullopt;
     return best->comparison.equation;

@@ -252,6 +252,13 @@ TEST(AgainstMeasured, TheLibrarysMapPerEquation) {
                            "3.2100727234245863,srk,,,,1.5501940073806852,2.826966382372483,pr,"),
               std::string::npos);
 
+    // Below w = 0.491 pr78 is pr: the tie goes to the equation listed first.
+    const CliResult tie = run({"--against-measured", "methane", "--format", "json", "--eos", "pr,pr78"});
+    EXPECT_NE(tie.out.find("\"best\":{\"vapourPressure\":\"pr\",\"liquidVolume\":\"pr\",\"liquidVolumeTranslated\":"
+                           "null,\"heatOfVaporization\":\"pr\"}}\n"),
+              std::string::npos)
+        << tie.out.substr(tie.out.find("\"best\""));
+
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--against-measured", "methane", "--eos", "pr,xx"},
              {"--against-measured", "methane", "--eos", "srk,srk"},
