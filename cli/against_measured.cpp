@@ -3,7 +3,9 @@
 
 #include <tbb/parallel_for.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <variant>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "json_text.h"
 #include "measured_comparison.h"
 #include "number_text.h"
+#include "cubic_saturation.h"
 #include "peng_robinson_saturation.h"
 #include "substance_library.h"
 #include "utf8_text.h"
@@ -25,14 +28,33 @@ struct Request {
     TranslationMethod translation = TranslationMethod::None;
     Format format = Format::Text;
     std::optional<std::string> output, figure;
+    // --eos LIST: one column per equation; empty without it, as before.
+    std::vector<Equation> equations;
 };
 
 struct UsageError {
     std::string problem;
 };
 
-constexpr std::array<std::string_view, 5> optionNames{"--against-measured", "--translation", "--format", "--output",
-                                                      "--figure"};
+constexpr std::array<std::string_view, 6> optionNames{"--against-measured", "--translation", "--format", "--output",
+                                                      "--figure", "--eos"};
+
+std::vector<Equation> equationList(std::string_view text) {
+    std::vector<Equation> list;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', from);
+        const std::string_view key = text.substr(from, comma == std::string_view::npos ? text.npos : comma - from);
+        const auto equation = EquationOfKey(key);
+        if (!equation) throw UsageError{"--eos: unknown equation " + quotedText(key) + " (pr, pr78, srk, rk or vdw)"};
+        if (std::find(list.begin(), list.end(), *equation) != list.end())
+            throw UsageError{"--eos: equation " + quotedText(key) + " given twice"};
+        list.push_back(*equation);
+        if (comma == std::string_view::npos) break;
+        from = comma + 1;
+    }
+    return list;
+}
 
 Request parse(std::span<const std::string_view> args) {
     std::array<std::optional<std::string>, optionNames.size()> values;
@@ -67,6 +89,8 @@ Request parse(std::span<const std::string_view> args) {
     request.output = values[3];
     request.figure = values[4];
     if (request.figure && request.key == "all") throw UsageError{"--figure: one compound only, not all"};
+    if (values[5]) request.equations = equationList(*values[5]);
+    if (request.figure && request.equations.size() > 1) throw UsageError{"--figure: one equation only, not a list"};
     return request;
 }
 
@@ -85,11 +109,26 @@ constexpr std::array<PropertyRow, 4> propertyRows{{
 }};
 
 // The comparison of one compound, or the line saying why the translation cannot be had.
-std::variant<MeasuredComparison, std::string> compareOne(const Compound& compound, TranslationMethod method) {
-    const PengRobinsonSaturation model(compound.Tc, compound.Pc, compound.w);
-    const auto translation = TranslationFor(method, model, &compound, compound.Tc);
+std::variant<MeasuredComparison, std::string> compareOne(const Compound& compound, TranslationMethod method,
+                                                         Equation equation = Equation::PengRobinson) {
+    const auto model = SaturationEquationFor(equation, compound.Tc, compound.Pc, compound.w);
+    const auto translation = TranslationFor(method, *model, &compound, compound.Tc);
     if (const auto* refused = std::get_if<std::string>(&translation)) return *refused;
-    return CompareWithMeasured(compound, model, std::get<VolumeTranslation>(translation));
+    return CompareWithMeasured(compound, *model, std::get<VolumeTranslation>(translation));
+}
+
+// The comparison of one compound, and where the translation cannot be had
+// for it, the comparison untranslated and the line saying why.
+struct EquationComparison {
+    MeasuredComparison comparison;
+    std::optional<std::string> translationRefused;
+};
+
+EquationComparison compareOrUntranslated(const Compound& compound, TranslationMethod method, Equation equation) {
+    auto one = compareOne(compound, method, equation);
+    if (auto* r = std::get_if<MeasuredComparison>(&one)) return {std::move(*r), std::nullopt};
+    const auto model = SaturationEquationFor(equation, compound.Tc, compound.Pc, compound.w);
+    return {CompareWithMeasured(compound, *model, {}), std::get<std::string>(one)};
 }
 
 void appendOptional(std::string& out, const std::optional<double>& x) {
@@ -97,18 +136,20 @@ void appendOptional(std::string& out, const std::optional<double>& x) {
     else out += "null";
 }
 
-std::string jsonOf(const MeasuredComparison& r) {
-    std::string out = "{\"substance\":";
-    appendJsonString(out, r.substance);
-    out += ",\"cas\":";
-    appendJsonString(out, r.cas);
-    out += ",\"equation\":";
-    appendJsonString(out, r.equation);
-    out += ",\"translation\":{\"method\":";
-    appendJsonString(out, translationName(r.translation.method));
-    out += ",\"c\":";
-    appendJsonNumber(out, r.translation.c);
-    out += "},\"criticalCompressibility\":{\"model\":";
+// "translation":...,"criticalCompressibility":...,"properties":{...}; a
+// translation that cannot be had is null.
+std::string jsonMembersOf(const MeasuredComparison& r, bool translationRefused = false) {
+    std::string out = "\"translation\":";
+    if (translationRefused) {
+        out += "null";
+    } else {
+        out += "{\"method\":";
+        appendJsonString(out, translationName(r.translation.method));
+        out += ",\"c\":";
+        appendJsonNumber(out, r.translation.c);
+        out += "}";
+    }
+    out += ",\"criticalCompressibility\":{\"model\":";
     appendOptional(out, r.ZcModel);
     out += ",\"measured\":";
     appendOptional(out, r.ZcMeasured);
@@ -142,7 +183,20 @@ std::string jsonOf(const MeasuredComparison& r) {
         appendJsonArray(out, d->measured);
         out += "}";
     }
-    out += "}}";
+    out += "}";
+    return out;
+}
+
+std::string jsonOf(const MeasuredComparison& r) {
+    std::string out = "{\"substance\":";
+    appendJsonString(out, r.substance);
+    out += ",\"cas\":";
+    appendJsonString(out, r.cas);
+    out += ",\"equation\":";
+    appendJsonString(out, r.equation);
+    out += ",";
+    out += jsonMembersOf(r);
+    out += "}";
     return out;
 }
 
@@ -251,6 +305,166 @@ std::string mapOf(const std::vector<std::variant<MeasuredComparison, std::string
     return out;
 }
 
+// --eos LIST: the comparisons of one compound, one per equation, in order.
+using Comparisons = std::vector<EquationComparison>;
+
+Comparisons compareEach(const Compound& compound, TranslationMethod method, const std::vector<Equation>& equations) {
+    Comparisons all;
+    for (Equation e : equations) all.push_back(compareOrUntranslated(compound, method, e));
+    return all;
+}
+
+// The key of the equation with the least AAD of the property; none where no
+// equation has it.
+std::optional<std::string> bestOf(const Comparisons& all, std::optional<PropertyDeviation> MeasuredComparison::*member) {
+    const EquationComparison* best = nullptr;
+    for (const auto& e : all) {
+        const auto& d = e.comparison.*member;
+        // pr78 is pr below w = 0.491 by another code path: a tie within
+        // rounding goes to the equation listed first.
+        if (d && (!best || d->aad < (best->comparison.*member)->aad * (1 - 1e-9))) best = &e;
+    }
+    if (!best) return std::nullopt;
+    return best->comparison.equation;
+}
+
+std::string jsonOfEquations(const Comparisons& all) {
+    const MeasuredComparison& first = all.front().comparison;
+    std::string out = "{\"substance\":";
+    appendJsonString(out, first.substance);
+    out += ",\"cas\":";
+    appendJsonString(out, first.cas);
+    out += ",\"equations\":{";
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        if (k > 0) out += ",";
+        appendJsonString(out, all[k].comparison.equation);
+        out += ":{";
+        out += jsonMembersOf(all[k].comparison, all[k].translationRefused.has_value());
+        out += "}";
+    }
+    out += "},\"best\":{";
+    for (std::size_t k = 0; k < propertyRows.size(); ++k) {
+        if (k > 0) out += ",";
+        out += "\"";
+        out += propertyRows[k].key;
+        out += "\":";
+        const auto best = bestOf(all, propertyRows[k].member);
+        if (best) appendJsonString(out, *best);
+        else out += "null";
+    }
+    out += "}}";
+    return out;
+}
+
+std::string csvOfEquations(const Comparisons& all) {
+    std::string out = "property,unit,T (K),T/Tc,measured";
+    for (const auto& e : all) out += "," + e.comparison.equation + "," + e.comparison.equation + " deviation (%)";
+    out += '\n';
+    const double Tc = all.front().comparison.Tc;
+    for (const PropertyRow& row : propertyRows) {
+        // Temperature -> measured value and each equation's model value.
+        std::map<double, std::pair<double, std::vector<std::optional<double>>>> rows;
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            const auto& d = all[k].comparison.*row.member;
+            if (!d) continue;
+            for (std::size_t i = 0; i < d->T.size(); ++i) {
+                auto& cell = rows[d->T[i]];
+                cell.first = d->measured[i];
+                cell.second.resize(all.size());
+                cell.second[k] = d->model[i];
+            }
+        }
+        for (const auto& [T, cell] : rows) {
+            out += std::string(row.key) + ',' + row.unit + ',' + numberText(T) + ',' + numberText(T / Tc) + ',' +
+                   numberText(cell.first);
+            for (const auto& model : cell.second) {
+                out += model ? ',' + numberText(*model) + ',' + numberText((*model / cell.first - 1) * 100) : std::string(",,");
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+std::string textOfEquations(const Comparisons& all) {
+    const MeasuredComparison& first = all.front().comparison;
+    std::string names;
+    for (const auto& e : all) names += (names.empty() ? "" : ", ") + e.comparison.equation;
+    std::string text = first.substance + " (CAS " + first.cas + "): " + names + " against the library's measured data\n";
+    for (const auto& e : all) {
+        const MeasuredComparison& r = e.comparison;
+        text += r.equation + ": translation ";
+        if (e.translationRefused) text += "refused (" + *e.translationRefused + ")";
+        else text += std::string(translationName(r.translation.method));
+        if (!e.translationRefused && r.translation.method != TranslationMethod::None)
+            text += ", c = " + numberText(r.translation.c) + " L/mol";
+        text += "; critical compressibility " + (r.ZcModel ? fixedText(*r.ZcModel, 4) : "none") + "\n";
+    }
+    text += "measured critical compressibility: " + (first.ZcMeasured ? fixedText(*first.ZcMeasured, 4) : "none") + "\n";
+    std::vector<std::string> header{"property"};
+    for (const auto& e : all) {
+        for (const char* column : {" AAD %", " max %", " bias %"}) header.push_back(e.comparison.equation + column);
+    }
+    header.push_back("best");
+    std::vector<std::vector<std::string>> rows{header};
+    const bool translated = first.translation.method != TranslationMethod::None ||
+                            std::any_of(all.begin(), all.end(), [](const auto& e) { return e.translationRefused.has_value(); });
+    for (const PropertyRow& row : propertyRows) {
+        if (row.member == &MeasuredComparison::liquidVolumeTranslated && !translated) continue;
+        std::vector<std::string> cells{row.label};
+        for (const auto& e : all) {
+            const auto& d = e.comparison.*row.member;
+            if (d) {
+                cells.push_back(percent(d->aad));
+                cells.push_back(percent(d->max));
+                cells.push_back(percent(d->bias));
+            } else {
+                cells.insert(cells.end(), {"-", "-", "-"});
+            }
+        }
+        const auto best = bestOf(all, row.member);
+        cells.push_back(best ? *best : "no measured data");
+        rows.push_back(cells);
+    }
+    return text + aligned(rows);
+}
+
+// Every compound's AAD of each property per equation, and its best equation
+// per property: the library's map.
+std::string mapOfEquations(const std::vector<Comparisons>& all, const std::vector<Compound>& compounds,
+                           const std::vector<Equation>& equations, Format format) {
+    std::vector<std::string> header{"substance", "cas"};
+    for (const PropertyRow& row : propertyRows) {
+        for (Equation e : equations) header.push_back(std::string(row.key) + " AAD (%) " + EquationKey(e));
+        header.push_back(std::string(row.key) + " best");
+    }
+    for (Equation e : equations) header.push_back(std::string("Zc model ") + EquationKey(e));
+    header.push_back("Zc measured");
+    std::vector<std::vector<std::string>> rows{header};
+    const auto number = [&](double x, int digits) { return format == Format::Csv ? numberText(x) : fixedText(x, digits); };
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        std::vector<std::string> cells{compounds[i].name, compounds[i].cas};
+        for (const PropertyRow& row : propertyRows) {
+            for (const auto& e : all[i]) {
+                const auto& d = e.comparison.*row.member;
+                cells.push_back(d ? number(d->aad, 2) : "");
+            }
+            cells.push_back(bestOf(all[i], row.member).value_or(""));
+        }
+        for (const auto& e : all[i]) cells.push_back(e.comparison.ZcModel ? number(*e.comparison.ZcModel, 4) : "");
+        const auto& Zc = all[i].front().comparison.ZcMeasured;
+        cells.push_back(Zc ? number(*Zc, 4) : "");
+        rows.push_back(cells);
+    }
+    if (format == Format::Text) return aligned(rows);
+    std::string out;
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) out += (c == 0 ? "" : ",") + csvField(row[c]);
+        out += '\n';
+    }
+    return out;
+}
+
 }  // namespace
 
 AgainstMeasuredOutcome againstMeasured(std::span<const std::string_view> args) {
@@ -265,6 +479,21 @@ AgainstMeasuredOutcome againstMeasured(std::span<const std::string_view> args) {
     outcome.output = request.output;
     outcome.figure = request.figure;
     const SubstanceLibrary& library = SubstanceLibrary::builtin();
+    if (request.key == "all" && !request.equations.empty()) {
+        const std::vector<Compound>& compounds = library.substances();
+        std::vector<Comparisons> all(compounds.size());
+        tbb::parallel_for(std::size_t{0}, compounds.size(), [&](std::size_t i) {
+            all[i] = compareEach(compounds[i], request.translation, request.equations);
+        });
+        if (request.format == Format::Json) {
+            outcome.bytes = "[";
+            for (std::size_t i = 0; i < all.size(); ++i) outcome.bytes += (i == 0 ? "\n" : ",\n") + jsonOfEquations(all[i]);
+            outcome.bytes += "\n]\n";
+        } else {
+            outcome.bytes = mapOfEquations(all, compounds, request.equations, request.format);
+        }
+        return outcome;
+    }
     if (request.key == "all") {
         const std::vector<Compound>& compounds = library.substances();
         std::vector<std::variant<MeasuredComparison, std::string>> all(compounds.size());
@@ -294,6 +523,16 @@ AgainstMeasuredOutcome againstMeasured(std::span<const std::string_view> args) {
     if (!compound) {
         outcome.usageProblem = "--against-measured: no substance named " + quotedText(request.key) +
                                " in the library (see --list-substances)";
+        return outcome;
+    }
+    if (!request.equations.empty()) {
+        const Comparisons all = compareEach(*compound, request.translation, request.equations);
+        if (all.size() == 1 && !all.front().translationRefused) outcome.comparison = all.front().comparison;
+        switch (request.format) {
+        case Format::Json: outcome.bytes = jsonOfEquations(all) + "\n"; break;
+        case Format::Csv: outcome.bytes = csvOfEquations(all); break;
+        case Format::Text: outcome.bytes = textOfEquations(all); break;
+        }
         return outcome;
     }
     auto one = compareOne(*compound, request.translation);
@@ -330,7 +569,9 @@ std::optional<std::string> writeDeviationFigure(const std::string& path, const s
     }
     std::vector<DeviationSeries> series;
     for (std::size_t k = 0; k < names.size(); ++k) series.push_back({names[k].c_str(), xs[k].data(), ys[k].data(), xs[k].size()});
-    std::string title = r.substance + ": Peng-Robinson against measured data (ChemSep)";
+    const auto equation = EquationOfKey(r.equation);
+    std::string title = r.substance + ": " + (equation ? EquationName(*equation) : "Peng-Robinson") +
+                        " against measured data (ChemSep)";
     if (r.translation.method != TranslationMethod::None) {
         title += "\nvolumes translated (" + std::string(translationName(r.translation.method)) + "), c = " +
                  fixedText(r.translation.c, 5) + " L/mol";

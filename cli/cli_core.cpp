@@ -50,7 +50,7 @@ constexpr std::string_view usageText =
     "         [--volume-unit U] [--molar-mass G_PER_MOL]\n"
     "       barovane-cli --list-substances [TEXT] [--format text|json]\n"
     "       barovane-cli --against-measured NAME|CAS|all [--translation none|peneloux|fitted]\n"
-    "         [--format text|json|csv] [--output FILE] [--figure FILE]\n"
+    "         [--format text|json|csv] [--output FILE] [--figure FILE] [--eos LIST]\n"
     "       barovane-cli --help | --version\n";
 
 constexpr std::string_view helpDetails =
@@ -126,7 +126,9 @@ constexpr std::string_view helpDetails =
     "            heat of vaporization of a compound, at 50 temperatures from\n"
     "            0.4 Tc to 0.95 Tc inside each correlation's range: AAD, largest\n"
     "            and mean deviation in per cent; all: one row per compound with\n"
-    "            each AAD; --figure draws the deviation against T/Tc\n"
+    "            each AAD; --figure draws the deviation against T/Tc; --eos LIST\n"
+    "            (pr, pr78, srk, rk, vdw): a column per equation and the best\n"
+    "            per property\n"
     "  --translation   the model's volumes as V - c, c by Peneloux or fitted to\n"
     "            the measured liquid at 0.7 Tc (default none)\n"
     "Exit status: 0 run without error, 1 run with error or output not written\n"
@@ -798,8 +800,8 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         if (translationOption.method && (figure || request.overlays || !request.family.empty())) {
             throw UsageError{"--translation goes only with a single run's data (no --figure, --overlays or list)"};
         }
-        if (translationOption.method && (request.equation != Equation::PengRobinson || !request.compare.empty())) {
-            throw UsageError{"--translation goes only with Peng-Robinson's own run (no --eos or --compare)"};
+        if (translationOption.method && !request.compare.empty()) {
+            throw UsageError{"--translation goes only with one equation's run (no --compare)"};
         }
     } catch (const UsageError& e) {
         return usageError(err, e.problem);
@@ -812,7 +814,7 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     if (!request.family.empty()) return runFamily(request, figure, draw, out, err, errIsTerminal && !quiet);
     VolumeTranslation translation;
     if (translationOption.method) {
-        auto shift = runTranslation(*translationOption.method, in);
+        auto shift = runTranslation(*translationOption.method, in, request.equation);
         if (const auto* refused = std::get_if<std::string>(&shift)) {
             err << program << ": " << *refused << '\n' << std::flush;
             return ExitRunFailed;

@@ -2,7 +2,7 @@
 #include "run_translation.h"
 
 #include "json_text.h"
-#include "peng_robinson_saturation.h"
+#include "cubic_saturation.h"
 #include "substance_library.h"
 #include "utf8_text.h"
 
@@ -23,9 +23,10 @@ TranslationOption takeTranslationOption(std::vector<std::string_view>& args) {
     return option;
 }
 
-std::variant<VolumeTranslation, std::string> runTranslation(TranslationMethod method, const RunInputs& inputs) {
-    const PengRobinsonSaturation model(inputs.Tc, inputs.Pc, inputs.w);
-    return TranslationFor(method, model, SubstanceLibrary::builtin().find(inputs.Mname), inputs.Tc);
+std::variant<VolumeTranslation, std::string> runTranslation(TranslationMethod method, const RunInputs& inputs,
+                                                           Equation equation) {
+    const auto model = SaturationEquationFor(equation, inputs.Tc, inputs.Pc, inputs.w);
+    return TranslationFor(method, *model, SubstanceLibrary::builtin().find(inputs.Mname), inputs.Tc);
 }
 
 RunInputs modelInputs(const RunInputs& inputs, const VolumeTranslation& translation) {

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "cubic_equation.h"
 #include "run_records.h"
 #include "volume_translation.h"
 
@@ -23,8 +24,10 @@ struct TranslationOption {
 TranslationOption takeTranslationOption(std::vector<std::string_view>& args);
 
 // The shift for the run's substance (the library's compound named as the run's
-// material, for fitted), or the one line saying why it cannot be had.
-std::variant<VolumeTranslation, std::string> runTranslation(TranslationMethod method, const RunInputs& inputs);
+// material, for fitted) with `equation`'s own shift, or the one line saying
+// why it cannot be had.
+std::variant<VolumeTranslation, std::string> runTranslation(TranslationMethod method, const RunInputs& inputs,
+                                                           Equation equation = Equation::PengRobinson);
 
 // The model's inputs for the real ones: T-P's Vin + c.
 RunInputs modelInputs(const RunInputs& inputs, const VolumeTranslation& translation);

@@ -104,6 +104,51 @@ TEST(RunTranslation, RefusalsAndUsageErrors) {
     }
 }
 
+TEST(RunTranslation, EachEquationTakesItsOwnShift) {
+    const std::vector<std::string> isotherm{"--type", "V-P", "--tin", "150", "--pinit", "1", "--pfin", "40",
+                                            "--div", "30", "--substance", "methane", "--format", "json"};
+    const struct {
+        const char* eos;
+        const char* method;
+        const char* c;  // the start of the shift, or "" where it is refused
+    } cases[] = {
+        {"srk", "peneloux", "0.000676241452072"},
+        {"pr78", "peneloux", "-0.00515418808385"},
+        {"rk", "peneloux", ""},
+        {"vdw", "peneloux", ""},
+        {"srk", "fitted", "0.00"},
+        {"rk", "fitted", "0.00"},
+        {"vdw", "fitted", "0.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.eos) + " " + c.method);
+        std::vector<std::string> plain = isotherm;
+        plain.insert(plain.end(), {"--eos", c.eos});
+        const CliResult none = run(plain);
+        ASSERT_EQ(none.status, 0) << none.err;
+        std::vector<std::string> args = plain;
+        args.insert(args.end(), {"--translation", c.method});
+        const CliResult shifted = run(args);
+        if (std::string(c.c).empty()) {
+            EXPECT_EQ(shifted.status, ExitRunFailed);
+            EXPECT_EQ(shifted.err, "barovane-cli: no Peneloux translation for this equation\n");
+            EXPECT_EQ(shifted.out, "");
+            continue;
+        }
+        ASSERT_EQ(shifted.status, 0) << shifted.err;
+        EXPECT_TRUE(member(shifted.out, "c").starts_with(c.c)) << member(shifted.out, "c");
+        const double shift = std::stod(member(shifted.out, "c"));
+        for (const char* key : {"Peq", "Pressure"}) EXPECT_EQ(member(shifted.out, key), member(none.out, key)) << key;
+        EXPECT_EQ(std::stod(member(shifted.out, "Vliq")), std::stod(member(none.out, "Vliq")) - shift);
+        EXPECT_EQ(std::stod(member(shifted.out, "Vgas")), std::stod(member(none.out, "Vgas")) - shift);
+    }
+    std::vector<std::string> compared = isotherm;
+    compared.insert(compared.end(), {"--compare", "srk", "--translation", "peneloux"});
+    const CliResult refused = run(compared);
+    EXPECT_EQ(refused.status, ExitUsage);
+    EXPECT_TRUE(refused.err.starts_with("barovane-cli: --translation goes only with one equation's run (no --compare)"));
+}
+
 TEST(AgainstMeasured, JsonTextAndCsvOfOneCompound) {
     const CliResult json = run({"--against-measured", "74-82-8", "--format", "json", "--translation", "peneloux"});
     ASSERT_EQ(json.status, 0) << json.err;
@@ -152,6 +197,78 @@ TEST(AgainstMeasured, TheLibrarysMapAndUsageErrors) {
     const CliResult refused = run({"--against-measured", "carbon dioxide", "--translation", "fitted"});
     EXPECT_EQ(refused.status, ExitRunFailed);
     EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1);
+}
+
+TEST(AgainstMeasured, OneColumnPerEquationInEachFormat) {
+    const CliResult plain = run({"--against-measured", "methane", "--format", "json", "--translation", "peneloux"});
+    const CliResult json =
+        run({"--against-measured", "methane", "--format", "json", "--translation", "peneloux", "--eos", "pr,srk,rk"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    // Peng-Robinson's members are the plain run's, word for word.
+    const std::size_t from = plain.out.find("\"translation\"");
+    const std::string prMembers = plain.out.substr(from, plain.out.size() - from - 2);
+    EXPECT_NE(json.out.find("\"equations\":{\"pr\":{" + prMembers + "},\"srk\":{"), std::string::npos) << json.out;
+    for (const char* key : {"\"srk\":{\"translation\":{\"method\":\"peneloux\",\"c\":0.000676241452072",
+                            "\"rk\":{\"translation\":null,\"criticalCompressibility\":{\"model\":0.333",
+                            "\"best\":{\"vapourPressure\":\"pr\",\"liquidVolume\":\"rk\",\"liquidVolumeTranslated\":"
+                            "\"srk\",\"heatOfVaporization\":\"pr\"}}\n"}) {
+        EXPECT_NE(json.out.find(key), std::string::npos) << key;
+    }
+    EXPECT_EQ(json.out.find("\"equation\":"), std::string::npos);
+
+    const CliResult csv = run({"--against-measured", "methane", "--format", "csv", "--eos", "pr,vdw"});
+    ASSERT_EQ(csv.status, 0);
+    const CliResult plainCsv = run({"--against-measured", "methane", "--format", "csv"});
+    // The same first row: measured, then pr's model and deviation as the plain CSV has them, then vdW's.
+    EXPECT_NE(plainCsv.out.find("\nvapourPressure,atm,83.65,0.43896935348446686,0.043846432554021396,"
+                                "0.04294716925156491,2.093882596054275\n"),
+              std::string::npos);
+    EXPECT_TRUE(csv.out.starts_with("property,unit,T (K),T/Tc,measured,pr,pr deviation (%),vdw,vdw deviation (%)\n"
+                                    "vapourPressure,atm,83.65,0.43896935348446686,0.04294716925156491,"
+                                    "0.043846432554021396,2.093882596054275,0.4941661422880024,1050.6372"))
+        << csv.out.substr(0, 300);
+    EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 1 + 3 * 50);
+
+    const CliResult text = run({"--against-measured", "methane", "--eos", "pr,srk"});
+    const struct {
+        const char* line;
+    } lines[] = {
+        {"Methane (CAS 74-82-8): pr, srk against the library's measured data\n"},
+        {"srk: translation none; critical compressibility 0.3333\n"},
+        {"vapour pressure       0.70      2.09      0.70       2.65       10.34      -1.72       pr\n"},
+        {"liquid volume         7.91      11.42     -7.51      4.52       16.89      4.48        srk\n"},
+    };
+    for (const auto& l : lines) EXPECT_NE(text.out.find(l.line), std::string::npos) << l.line << text.out;
+}
+
+TEST(AgainstMeasured, TheLibrarysMapPerEquation) {
+    const CliResult map = run({"--against-measured", "all", "--format", "csv", "--eos", "pr,srk"});
+    ASSERT_EQ(map.status, 0) << map.err;
+    EXPECT_EQ(std::count(map.out.begin(), map.out.end(), '\n'), 1 + 431);
+    EXPECT_TRUE(map.out.starts_with("substance,cas,vapourPressure AAD (%) pr,vapourPressure AAD (%) srk,vapourPressure "
+                                    "best,liquidVolume AAD (%) pr,"));
+    // Argon: pr's columns are those of the plain map; its best per property.
+    EXPECT_NE(map.out.find("\nArgon,7440-37-1,0.7720424579774547,1.338638752098591,pr,9.232605932847582,"
+                           "3.2100727234245863,srk,,,,1.5501940073806852,2.826966382372483,pr,"),
+              std::string::npos);
+
+    // Below w = 0.491 pr78 is pr: the tie goes to the equation listed first.
+    const CliResult tie = run({"--against-measured", "methane", "--format", "json", "--eos", "pr,pr78"});
+    EXPECT_NE(tie.out.find("\"best\":{\"vapourPressure\":\"pr\",\"liquidVolume\":\"pr\",\"liquidVolumeTranslated\":"
+                           "null,\"heatOfVaporization\":\"pr\"}}\n"),
+              std::string::npos)
+        << tie.out.substr(tie.out.find("\"best\""));
+
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--against-measured", "methane", "--eos", "pr,xx"},
+             {"--against-measured", "methane", "--eos", "srk,srk"},
+             {"--against-measured", "methane", "--eos", ""},
+             {"--against-measured", "methane", "--eos", "pr,srk", "--figure", "x.png"},
+         }) {
+        const CliResult r = run(args);
+        EXPECT_EQ(r.status, ExitUsage) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 }  // namespace
