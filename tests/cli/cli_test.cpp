@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "cli_core.h"
+#include "cli_run.h"
 #include "data_file.h"
 #include "json_text.h"
 #include "phase_envelope.h"
@@ -29,24 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct CliResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliResult runWith(const std::vector<std::string>& args) {
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::ostringstream out, err;
-    const int status = runCli(views, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // Methane: Tc 190.6 K, Pc 45.4 atm, w 0.011.
 const std::vector<std::string> methane = {"--tc", "190.6", "--pc", "45.4", "--w", "0.011", "--name", "methane"};

@@ -9,26 +9,9 @@
 #include <vector>
 
 #include "cli_core.h"
+#include "cli_run.h"
 
 namespace {
-
-struct CliResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliResult runWith(const std::vector<std::string>& args) {
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::ostringstream out, err;
-    const int status = runCli(views, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // The numbers of the JSON member `"key":[...]` or `"key":x`, the first one found.
 std::vector<double> member(const std::string& json, const std::string& key) {
@@ -126,7 +109,9 @@ TEST(CliUnits, EveryPresetThroughTheDataFileAndJson) {
         const auto json = runWith(run + std::vector<std::string>{"--units", p.preset, "--format", "json"});
         ASSERT_EQ(json.status, 0) << p.preset;
         EXPECT_EQ(json.out.find("\"units\"") != std::string::npos, p.units != nullptr) << p.preset;
-        if (p.units) EXPECT_NE(json.out.find(p.units), std::string::npos) << p.preset << json.out.substr(0, 200);
+        if (p.units) {
+            EXPECT_NE(json.out.find(p.units), std::string::npos) << p.preset << json.out.substr(0, 200);
+        }
         EXPECT_TRUE(near(member(json.out, "T")[0], (150 + p.T0) * p.T1)) << p.preset << member(json.out, "T")[0];
         for (const auto& [key, factor] : {std::pair{"Volume", p.V1}, {"Pressure", p.P1}, {"Peq", p.P1}, {"Vgas", p.V1}}) {
             const auto a = member(json.out, key), b = member(classicJson.out, key);

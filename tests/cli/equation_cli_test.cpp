@@ -6,30 +6,13 @@
 #include <vector>
 
 #include "cli_core.h"
+#include "cli_run.h"
 #include "cubic_envelope.h"
 #include "data_file.h"
 #include "equation_runs.h"
 #include "json_text.h"
 
 namespace {
-
-struct CliResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliResult runWith(const std::vector<std::string>& args) {
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::ostringstream out, err;
-    const int status = runCli(views, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 const std::vector<std::string> methane = {"--tc", "190.6", "--pc", "45.4", "--w", "0.011", "--name", "methane"};
 const std::vector<std::string> isotherm = {"--type", "V-P", "--tin", "150", "--pinit", "1", "--pfin", "40", "--div", "20"};
