@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli_core.h"
 
-#include <CLI/CLI.hpp>
 #include <tbb/global_control.h>
 
 #include <algorithm>
@@ -16,6 +15,8 @@
 
 #include "against_measured.h"
 #include "cli_units.h"
+#include "cli_usage.h"
+#include "command_line_reader.h"
 #include "data_file.h"
 #include "equation_options.h"
 #include "equation_runs.h"
@@ -30,6 +31,7 @@
 #include "run_translation.h"
 #include "run_units.h"
 #include "run_driver.h"
+#include "substance_listing.h"
 #include "substance_library.h"
 #include "utf8_text.h"
 #include "value_list.h"
@@ -38,101 +40,6 @@
 namespace {
 
 constexpr std::string_view program = "barovane-cli";
-
-constexpr std::string_view usageText =
-    "usage: barovane-cli --type V-P|V-T|T-P (--substance NAME|CAS | --tc K --pc ATM --w W) [--name NAME]\n"
-    "         (--tin K --pinit ATM --pfin ATM | --pin ATM --tinit K --tfin K | --vin L --tinit K --tfin K)\n"
-    "         --div N [--format csv|json [--overlays]] [--output FILE] [--threads N] [--quiet]\n"
-    "         [--figure FILE [--draw LIST] [--log-volume] [--log-pressure]\n"
-    "          [--figure-size 16:9|4:3|WxH] [--font-scale X] [--line-width X] [--no-markers] [--title [TEXT]]]\n"
-    "         [--eos pr|pr78|srk|rk|vdw] [--compare LIST]\n"
-    "         [--units classic|si|ksi|eur|us] [--temperature-unit U] [--pressure-unit U]\n"
-    "         [--volume-unit U] [--molar-mass G_PER_MOL]\n"
-    "       barovane-cli --list-substances [TEXT] [--format text|json]\n"
-    "       barovane-cli --against-measured NAME|CAS|all [--translation none|peneloux|fitted]\n"
-    "         [--format text|json|csv] [--output FILE] [--figure FILE] [--eos LIST]\n"
-    "       barovane-cli --help | --version\n";
-
-constexpr std::string_view helpDetails =
-    "\n"
-    "Computes one Peng-Robinson diagram of a pure substance and writes its data.\n"
-    "  --type    V-P isotherm (--tin, --pinit, --pfin), V-T isobar (--pin, --tinit,\n"
-    "            --tfin) or T-P isochore (--vin, --tinit, --tfin)\n"
-    "  --tc --pc --w   critical temperature (K), critical pressure (atm), acentric factor\n"
-    "  --tin --tinit --tfin   temperatures (K); --pin --pinit --pfin   pressures (atm);\n"
-    "  --vin     molar volume (L/mol)\n"
-    "            --tin, --pin or --vin, the constant of the data type, may hold a\n"
-    "            list, 150,170,190.6, or a range FROM:TO:COUNT, 150:200:6: one run\n"
-    "            per value (at most 100); json then writes an array of the runs'\n"
-    "            objects, csv one table with the value as its first column, and\n"
-    "            --figure draws every run on one chart, the last one in black\n"
-    "  --substance   name or CAS number of a compound of the built-in library: its\n"
-    "            name, Tc, Pc and w; --tc, --pc, --w or --name given as well\n"
-    "            replace that value\n"
-    "  --name    material name (default empty)\n"
-    "  --div     number of intervals: each series has div + 1 points\n"
-    "  --format  csv: the data file of Export Data (default); json: one JSON object\n"
-    "  --overlays  with --format json, add the model's critical point, saturation\n"
-    "            dome and spinodal; for V-P the isotherm's loop through the\n"
-    "            two-phase range with its two equal areas (L atm/mol); for T-P the\n"
-    "            library's measured vapour pressure of the compound --name names\n"
-    "  --output  write to FILE, replacing it all at once, and only when the run has\n"
-    "            no error (default, or FILE -: the standard output)\n"
-    "  --threads N   compute on N threads (default: all cores); the results are\n"
-    "            the same with any number\n"
-    "  --quiet   no progress line (one is drawn on a terminal for runs longer than\n"
-    "            half a second)\n"
-    "  --figure  write the chart to FILE as Save Fig does, the format by its\n"
-    "            extension: png, jpg, tif (400 dpi), pdf or svg; the data then goes\n"
-    "            only to --output; no display needed\n"
-    "  --draw    with --figure, switch on overlays: all, or a comma list of loop,\n"
-    "            areas, dome, spinodal, critical, measured (those of the data type)\n"
-    "  --log-volume --log-pressure   with --figure, a logarithmic volume (V-P,\n"
-    "            V-T) or pressure (V-P, T-P) axis\n"
-    "  --eos     the equation of state: pr Peng-Robinson (default), pr78\n"
-    "            Peng-Robinson 1978, srk Soave-Redlich-Kwong, rk Redlich-Kwong or\n"
-    "            vdw van der Waals; json then names it in \"equation\", and the\n"
-    "            overlays are its own\n"
-    "  --compare   a comma list of other equations computed over the same range:\n"
-    "            json adds their runs in \"compare\", --figure draws their curves\n"
-    "  Units     every value may carry its unit, with or without a space: 25degC,\n"
-    "            1 bar, 150:200:6 K, \"1 bar, 5 bar\"; temperature K, degC (C, °C),\n"
-    "            degF (F, °F), R; pressure atm, Pa, kPa, MPa, bar, mbar, psi, psia,\n"
-    "            mmHg, torr; molar volume L/mol, m3/mol, cm3/mol, mL/mol, m3/kmol,\n"
-    "            ft3/lbmol, and per mass m3/kg, L/kg, cm3/g (these need the molar\n"
-    "            mass); without a unit: K, atm, L/mol\n"
-    "  --units   the units written: classic K, atm, L/mol (default); si K, Pa,\n"
-    "            m3/mol; ksi K, kPa, L/mol; eur degC, bar, L/mol; us degF, psia,\n"
-    "            ft3/lbmol; --temperature-unit, --pressure-unit, --volume-unit\n"
-    "            then change one quantity; the data file's header and json's\n"
-    "            \"units\" name them, and --figure's axes show them\n"
-    "  --molar-mass  g/mol, for volumes per mass (default: the library's for\n"
-    "            --substance)\n"
-    "  --figure-size   with --figure, the figure's size for a slide: 16:9 (8 x 4.5\n"
-    "            in), 4:3 (6 x 4.5 in) or WxH in inches, 2 to 20 (default 6x5)\n"
-    "  --font-scale X   with --figure, every text X times its size (0.5 to 4)\n"
-    "  --line-width X   with --figure, the run's curve X pt wide (0.25 to 10;\n"
-    "            default 1.5), the other curves in proportion\n"
-    "  --no-markers   with --figure, the run's curve without its point markers\n"
-    "  --title [TEXT]   with --figure, a title over the chart: TEXT, or the run's\n"
-    "            substance and constant as the legend names it (\"Methane, 152.0 K\")\n"
-    "  --list-substances   the library's compounds whose name, formula or CAS\n"
-    "            number contains TEXT (all without it), best matches first: name,\n"
-    "            molecular formula, structure formula, CAS, Tc (K), Pc (atm), w and\n"
-    "            whether a vapour-pressure correlation exists; as a table, or as a\n"
-    "            JSON array with --format json\n"
-    "  --against-measured   how far Peng-Robinson is from the library's measured\n"
-    "            vapour pressure, saturated-liquid volume (also translated) and\n"
-    "            heat of vaporization of a compound, at 50 temperatures from\n"
-    "            0.4 Tc to 0.95 Tc inside each correlation's range: AAD, largest\n"
-    "            and mean deviation in per cent; all: one row per compound with\n"
-    "            each AAD; --figure draws the deviation against T/Tc; --eos LIST\n"
-    "            (pr, pr78, srk, rk, vdw): a column per equation and the best\n"
-    "            per property\n"
-    "  --translation   the model's volumes as V - c, c by Peneloux or fitted to\n"
-    "            the measured liquid at 0.7 Tc (default none)\n"
-    "Exit status: 0 run without error, 1 run with error or output not written\n"
-    "(--list-substances: nothing matched), 2 arguments not understood.\n";
 
 enum class Kind { Decimal, Whole, Name, Type, Format, Output, Substance, Threads, Figure, Draw, Equation, Compare, Units };
 
@@ -178,200 +85,6 @@ constexpr std::array<OptionRule, 26> options{{
     {"--molar-mass", Kind::Units, anyType},
 }};
 
-struct UsageError {
-    std::string problem;
-};
-
-// A command line as CLI11 read it. Positions are indices into the line.
-struct ReadLine {
-    std::vector<std::vector<std::string>> values;  // one list per name, in the order given
-    std::vector<std::size_t> firstAt;               // where each name first stands; SIZE_MAX if absent
-    std::vector<std::string> rest;                  // the arguments no option took, in order
-    std::vector<std::size_t> restAt;                // where each of them stands
-    std::optional<std::pair<std::size_t, std::string>> problem;  // the first option given twice or without a value
-
-    // Throws the problem, or `other` standing at `at`, whichever stands first.
-    void throwFirst(std::size_t at, const std::string& other) const {
-        if (problem && problem->first <= at) throw UsageError{problem->second};
-        if (at != SIZE_MAX) throw UsageError{other};
-        if (problem) throw UsageError{problem->second};
-    }
-};
-
-// Reads `args` with CLI11. Each of `names` takes the one argument after it,
-// whatever it looks like, except `textOption`, which takes the next one only
-// when it does not start with "--". An option given twice, or whose value
-// starts with "--" (the next option: its value was left out), is a problem.
-ReadLine readLine(std::span<const std::string_view> args, std::span<const std::string_view> names,
-                  std::string_view textOption = {}) {
-    CLI::App app;
-    app.set_help_flag();  // --help is answered before any reading
-    app.allow_extras();   // the caller says why an argument does not belong
-    std::vector<CLI::Option*> handles;
-    for (const std::string_view name : names) {
-        CLI::Option* option = app.add_option(std::string(name))
-                                  ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-                                  ->allow_extra_args(false);
-        option->expected(name == textOption ? 0 : 1, 1);
-        handles.push_back(option);
-    }
-
-    ReadLine read;
-    read.values.resize(names.size());
-    read.firstAt.assign(names.size(), SIZE_MAX);
-    std::vector<std::vector<std::size_t>> at(names.size());
-    // CLI11 would also take "--name=value", and "--" as the end of the
-    // options, which the program never did: such an argument where an option
-    // stands is one that does not belong. The
-    // optional text goes to CLI11 in that form, so that it may look like
-    // anything but an option, as it always could.
-    std::vector<std::string> line;
-    std::vector<std::size_t> leftAt;  // where each argument CLI11 may leave stands
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        const auto k = static_cast<std::size_t>(std::find(names.begin(), names.end(), arg) - names.begin());
-        if (k < names.size()) {
-            at[k].push_back(i);
-            line.emplace_back(arg);
-            if (arg == textOption) {
-                if (i + 1 < args.size() && !args[i + 1].starts_with("--")) line.back() += "=" + std::string(args[++i]);
-            } else if (i + 1 < args.size()) {
-                line.emplace_back(args[++i]);
-            }
-        } else if (arg == "--" || (arg.starts_with("--") && arg.find('=') != std::string_view::npos)) {
-            read.rest.emplace_back(arg);
-            read.restAt.push_back(i);
-        } else {
-            line.emplace_back(arg);
-            leftAt.push_back(i);
-        }
-    }
-    std::reverse(line.begin(), line.end());  // CLI11 reads from the back
-    try {
-        app.parse(line);
-    } catch (const CLI::ParseError&) {
-        // Only an option at the very end can lack the value it needs; given
-        // before, it is one given twice first.
-        const auto k = static_cast<std::size_t>(std::find(names.begin(), names.end(), args.back()) - names.begin());
-        const bool twice = k < names.size() && at[k].size() > 1;
-        read.problem.emplace(args.size() - 1,
-                             "option " + escapedText(args.back()) + (twice ? " given twice" : " needs a value"));
-    }
-
-    std::vector<std::size_t> seen(names.size(), 0);
-    const auto note = [&](std::size_t where, std::string what) {
-        if (!read.problem || where < read.problem->first) read.problem.emplace(where, std::move(what));
-    };
-    for (const CLI::Option* option : app.parse_order()) {
-        const auto k = static_cast<std::size_t>(std::find(handles.begin(), handles.end(), option) - handles.begin());
-        const std::string& value = option->results()[seen[k]];
-        const std::size_t where = at[k][seen[k]];
-        if (++seen[k] == 2) note(where, "option " + std::string(names[k]) + " given twice");
-        if (names[k] != textOption && value.starts_with("--")) {
-            note(where, "option " + std::string(names[k]) + " needs a value");
-        }
-        read.values[k].push_back(value);
-    }
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        if (!at[k].empty()) read.firstAt[k] = at[k].front();
-    }
-    // What CLI11 left, in order, stands where the walk above put it.
-    std::vector<std::string> left = app.remaining();
-    for (std::size_t j = 0; j < left.size() && j < leftAt.size(); ++j) {
-        const auto position = std::upper_bound(read.restAt.begin(), read.restAt.end(), leftAt[j]) - read.restAt.begin();
-        read.rest.insert(read.rest.begin() + position, std::move(left[j]));
-        read.restAt.insert(read.restAt.begin() + position, leftAt[j]);
-    }
-    return read;
-}
-
-std::string unknownSubstance(std::string_view key) {
-    std::string problem = "--substance: no substance named " + quotedText(key) + " in the library";
-    const auto near = SubstanceLibrary::builtin().closeMatches(key, 5);
-    for (std::size_t i = 0; i < near.size(); ++i) {
-        problem += (i == 0 ? "; close matches: " : ", ") + near[i]->name;
-    }
-    return problem + " (see --list-substances)";
-}
-
-// Columns of the list, padded to the widest entry.
-std::string substanceTable(const std::vector<const Compound*>& found) {
-    // The molecular formula as the window shows it, the structure beside it.
-    std::vector<std::array<std::string, 8>> rows;
-    rows.push_back({"name", "formula", "structure", "CAS", "Tc (K)", "Pc (atm)", "w", "vapour pressure"});
-    for (const Compound* s : found) {
-        rows.push_back({s->name, s->hill, s->formula, s->cas, numberText(s->Tc), numberText(s->Pc), numberText(s->w),
-                        s->vapourPressure ? "yes" : "no"});
-    }
-    std::array<std::size_t, 8> width{};
-    for (const auto& row : rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], row[c].size());
-    }
-    std::string text;
-    for (const auto& row : rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            text += row[c];
-            if (c + 1 < row.size()) text.append(width[c] - row[c].size() + 2, ' ');
-        }
-        text += '\n';
-    }
-    return text;
-}
-
-std::string substanceJson(const std::vector<const Compound*>& found) {
-    std::string text = "[";
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        const Compound& s = *found[i];
-        text += i == 0 ? "{\"name\":" : ",{\"name\":";
-        appendJsonString(text, s.name);
-        text += ",\"formula\":";
-        appendJsonString(text, s.hill);
-        text += ",\"structure\":";
-        appendJsonString(text, s.formula);
-        text += ",\"cas\":";
-        appendJsonString(text, s.cas);
-        text += ",\"Tc\":";
-        appendJsonNumber(text, s.Tc);
-        text += ",\"Pc\":";
-        appendJsonNumber(text, s.Pc);
-        text += ",\"w\":";
-        appendJsonNumber(text, s.w);
-        text += s.vapourPressure ? ",\"vapourPressure\":true}" : ",\"vapourPressure\":false}";
-    }
-    text += "]\n";
-    return text;
-}
-
-struct ListRequest {
-    std::string text;
-    bool json = false;
-};
-
-// --list-substances [TEXT] [--format text|json], nothing else.
-ListRequest parseList(std::span<const std::string_view> args) {
-    constexpr std::array<std::string_view, 2> names{"--list-substances", "--format"};
-    const ReadLine read = readLine(args, names, names[0]);
-    ListRequest request;
-    if (!read.values[0].empty()) request.text = read.values[0].front();
-    // Each problem in the order it stands in the line.
-    std::size_t badFormatAt = SIZE_MAX;
-    if (!read.values[1].empty()) {
-        const std::string_view format = read.values[1].front();
-        if (format != "text" && format != "json") badFormatAt = read.firstAt[1];
-        request.json = format == "json";
-    }
-    const std::size_t strayAt = read.restAt.empty() ? SIZE_MAX : read.restAt.front();
-    if (strayAt < badFormatAt) {
-        const std::string_view arg = read.rest.front();
-        read.throwFirst(strayAt, (arg.starts_with("-") ? "option " + escapedText(arg) : "argument " + quotedText(arg)) +
-                                     " does not go with --list-substances");
-    }
-    read.throwFirst(badFormatAt, badFormatAt == SIZE_MAX ? std::string()
-                                                           : "--format: unknown format " +
-                                                                 quotedText(read.values[1].front()) +
-                                                                 " for --list-substances (text or json)");
-    return request;
-}
 
 std::optional<int> typeFromLabel(std::string_view label) {
     for (int type : {VP, VT, TP}) {
@@ -549,11 +262,9 @@ Request parse(std::span<const std::string_view> args) {
 
 }  // namespace
 
-std::string_view cliUsage() { return usageText; }
-
 // The usage error's one line, then the usage.
 static int usageError(std::ostream& err, const std::string& problem) {
-    err << program << ": " << problem << '\n' << usageText << std::flush;
+    err << program << ": " << problem << '\n' << cliUsage() << std::flush;
     return ExitUsage;
 }
 
@@ -735,7 +446,7 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     // No value may start with "--", so this can only be the option itself.
     for (std::string_view arg : args) {
         if (arg == "--help") {
-            const std::string text = std::string(usageText) + std::string(helpDetails);
+            const std::string text = std::string(cliUsage()) + std::string(cliHelpDetails());
             return writeStandardOutput(out, err, text) ? ExitOk : ExitRunFailed;
         }
         if (arg == "--version") {
