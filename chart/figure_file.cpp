@@ -30,8 +30,10 @@ bool writeFigureFile(const FigureRequest& request, QString* error) {
         using Kind = ChartOverlays::Kind;
         const std::pair<unsigned, Kind> bits[] = {{DrawLoop, Kind::ModelIsotherm}, {DrawAreas, Kind::EqualAreas},
                                                   {DrawDome, Kind::Dome},          {DrawSpinodal, Kind::Spinodal},
-                                                  {DrawCritical, Kind::Critical},  {DrawMeasured, Kind::Measured}};
-        // What the menu would grey out stays off.
+                                                  {DrawCritical, Kind::Critical},  {DrawMeasured, Kind::Measured},
+                                                  {DrawMeasured, Kind::MeasuredSaturation}};
+        // What the menu would grey out stays off; of the two measured kinds
+        // only the data type's own has a switch.
         overlays->updateAvailability();
         std::vector<Kind> on;
         for (const auto& [bit, kind] : bits)

@@ -123,6 +123,7 @@ struct Request {
     std::vector<double> family;
     Equation equation = Equation::PengRobinson;  // --eos
     std::vector<Equation> compare;               // --compare
+    std::vector<ComparedTranslation> compareShifts;  // with --translation: one per rival
     UnitSystem units;  // of the output; the inputs' are typed with them
 };
 
@@ -333,12 +334,15 @@ static DiagramRun computeRun(const RunInputs& in, bool showProgress, std::ostrea
     return run;
 }
 
-// The runs of --compare's equations with the run's inputs; `failed` set when one failed.
+// The runs of --compare's equations with the run's inputs, each volume-shifted by its own
+// translation; `failed` set when one failed.
 static std::vector<DiagramRun> computeCompared(const Request& request, const RunInputs& in, bool showProgress,
                                                std::ostream& err, bool& failed) {
     std::vector<DiagramRun> runs;
-    for (Equation equation : request.compare) {
-        runs.push_back(computeRun(in, showProgress, err, equation));
+    for (std::size_t k = 0; k < request.compare.size(); ++k) {
+        const VolumeTranslation shift = k < request.compareShifts.size() ? request.compareShifts[k].shift : VolumeTranslation{};
+        runs.push_back(computeRun(modelInputs(in, shift), showProgress, err, request.compare[k]));
+        translateVolumes(runs.back().state, shift);
         failed = failed || runs.back().state.ErrorFlag != 0;
     }
     return runs;
@@ -358,7 +362,8 @@ static std::string runJson(const Request& request, const DiagramRun& run, const 
     }
     if (!request.compare.empty()) {
         bytes.insert(bytes.size() - 2,
-                     compareMember(in.TypeSelect, request.compare, compared, request.overlays, request.units));
+                     compareMember(in.TypeSelect, request.compare, compared, request.overlays, request.units,
+                                   request.compareShifts));
     }
     bytes.insert(bytes.size() - 2, jsonUnitsMember(request.units));
     return bytes;
@@ -511,9 +516,6 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         if (translationOption.method && (figure || request.overlays || !request.family.empty())) {
             throw UsageError{"--translation goes only with a single run's data (no --figure, --overlays or list)"};
         }
-        if (translationOption.method && !request.compare.empty()) {
-            throw UsageError{"--translation goes only with one equation's run (no --compare)"};
-        }
     } catch (const UsageError& e) {
         return usageError(err, e.problem);
     }
@@ -531,6 +533,12 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
             return ExitRunFailed;
         }
         translation = std::get<VolumeTranslation>(shift);
+        request.compareShifts = comparedTranslations(*translationOption.method, in, request.compare);
+        for (std::size_t k = 0; k < request.compareShifts.size(); ++k) {
+            if (const auto& refused = request.compareShifts[k].refused)
+                err << program << ": --compare " << EquationKey(request.compare[k]) << ": " << *refused
+                    << "; its volumes are left untranslated\n" << std::flush;
+        }
     }
     DiagramRun run = computeRun(modelInputs(in, translation), errIsTerminal && !quiet, err, request.equation);
     translateVolumes(run.state, translation);

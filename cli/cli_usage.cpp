@@ -96,7 +96,8 @@ constexpr std::string_view helpDetails =
     "            (pr, pr78, srk, rk, vdw): a column per equation and the best\n"
     "            per property\n"
     "  --translation   the model's volumes as V - c, c by Peneloux or fitted to\n"
-    "            the measured liquid at 0.7 Tc (default none)\n"
+    "            the measured liquid at 0.7 Tc (default none); with --compare\n"
+    "            each equation its own c (rk and vdw have no Peneloux c)\n"
     "Exit status: 0 run without error, 1 run with error or output not written\n"
     "(--list-substances: nothing matched), 2 arguments not understood.\n";
 

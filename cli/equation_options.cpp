@@ -5,6 +5,7 @@
 
 #include "json_text.h"
 #include "overlay_json.h"
+#include "run_translation.h"
 #include "run_units.h"
 #include "utf8_text.h"
 
@@ -56,7 +57,8 @@ std::string equationMember(Equation equation) {
 }
 
 std::string compareMember(int typeSelect, const std::vector<Equation>& equations,
-                          const std::vector<DiagramRun>& runs, bool overlays, const UnitSystem& units) {
+                          const std::vector<DiagramRun>& runs, bool overlays, const UnitSystem& units,
+                          const std::vector<ComparedTranslation>& shifts) {
     std::string out = ",\"compare\":[";
     for (std::size_t k = 0; k < equations.size() && k < runs.size(); ++k) {
         std::string object = jsonText(typeSelect, "", units.classic() ? runs[k].state
@@ -70,8 +72,20 @@ std::string compareMember(int typeSelect, const std::vector<Equation>& equations
         out += ',';
         out += object;
         if (overlays) out += overlayJsonMembers(typeSelect, runs[k], equations[k], units);
+        if (k < shifts.size()) out += shifts[k].refused ? ",\"translation\":null" : translationJsonMember(shifts[k].shift);
         out += '}';
     }
     out += ']';
     return out;
+}
+
+std::vector<ComparedTranslation> comparedTranslations(TranslationMethod method, const RunInputs& inputs,
+                                                      const std::vector<Equation>& equations) {
+    std::vector<ComparedTranslation> shifts;
+    for (Equation equation : equations) {
+        auto shift = runTranslation(method, inputs, equation);
+        if (const auto* refused = std::get_if<std::string>(&shift)) shifts.push_back({{}, *refused});
+        else shifts.push_back({std::get<VolumeTranslation>(shift), std::nullopt});
+    }
+    return shifts;
 }

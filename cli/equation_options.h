@@ -12,6 +12,7 @@
 #include "cubic_equation.h"
 #include "run_driver.h"
 #include "units.h"
+#include "volume_translation.h"
 
 // The equation a key names, or the problem of --eos.
 struct EquationParse {
@@ -34,7 +35,21 @@ std::vector<int> equationNumbers(const std::vector<Equation>& equations);
 // output stays as it always was.
 std::string equationMember(Equation equation);
 
+// A rival's own volume shift under --translation. Where the equation has
+// none of that method (no Peneloux form for rk and vdw), its volumes stay
+// its own and `refused` says why.
+struct ComparedTranslation {
+    VolumeTranslation shift;
+    std::optional<std::string> refused;
+};
+// Each equation's shift of `method` for the run's substance, in order.
+std::vector<ComparedTranslation> comparedTranslations(TranslationMethod method, const RunInputs& inputs,
+                                                      const std::vector<Equation>& equations);
+
 // ,"compare":[...]: each rival's run in the run's own key layout, led by its
-// "equation", with its own overlays when `overlays`; values in `units`.
+// "equation", with its own overlays when `overlays`; values in `units`. With
+// `shifts`, one per rival, each entry ends in its own "translation" (null
+// where refused), as the run's does; none while the method is none.
 std::string compareMember(int typeSelect, const std::vector<Equation>& equations,
-                          const std::vector<DiagramRun>& runs, bool overlays, const UnitSystem& units = {});
+                          const std::vector<DiagramRun>& runs, bool overlays, const UnitSystem& units = {},
+                          const std::vector<ComparedTranslation>& shifts = {});

@@ -27,14 +27,21 @@ constexpr std::array<std::pair<std::string_view, unsigned>, 6> drawItems{{
     {"measured", DrawMeasured},
 }};
 
-// The overlays each data type offers.
+// The overlays each data type offers: measured is the measured vapour
+// pressure of T-P, the measured saturated liquid and state of V-P and V-T.
 unsigned offered(int typeSelect) {
     switch (typeSelect) {
-    case VP: return DrawLoop | DrawAreas | DrawDome | DrawSpinodal | DrawCritical;
-    case VT: return DrawDome | DrawSpinodal | DrawCritical;
+    case VP: return DrawLoop | DrawAreas | DrawDome | DrawSpinodal | DrawCritical | DrawMeasured;
+    case VT: return DrawDome | DrawSpinodal | DrawCritical | DrawMeasured;
     case TP: return DrawCritical | DrawMeasured;
     default: return 0;
     }
+}
+
+// What "all" switches on: the V-P and V-T figures of "all" stay as they were
+// before the measured saturated liquid could be drawn on them.
+unsigned allOf(int typeSelect) {
+    return typeSelect == TP ? offered(typeSelect) : offered(typeSelect) & ~unsigned{DrawMeasured};
 }
 
 std::string lower(std::string_view s) {
@@ -132,7 +139,7 @@ FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect) {
         const std::size_t comma = list.find(',');
         const std::string_view item = list.substr(0, comma);
         if (item == "all") {
-            check.draw |= offered(typeSelect);
+            check.draw |= allOf(typeSelect);
         } else {
             unsigned bit = 0;
             for (const auto& [name, b] : drawItems)

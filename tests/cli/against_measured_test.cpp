@@ -142,11 +142,6 @@ TEST(RunTranslation, EachEquationTakesItsOwnShift) {
         EXPECT_EQ(std::stod(member(shifted.out, "Vliq")), std::stod(member(none.out, "Vliq")) - shift);
         EXPECT_EQ(std::stod(member(shifted.out, "Vgas")), std::stod(member(none.out, "Vgas")) - shift);
     }
-    std::vector<std::string> compared = isotherm;
-    compared.insert(compared.end(), {"--compare", "srk", "--translation", "peneloux"});
-    const CliResult refused = run(compared);
-    EXPECT_EQ(refused.status, ExitUsage);
-    EXPECT_TRUE(refused.err.starts_with("barovane-cli: --translation goes only with one equation's run (no --compare)"));
 }
 
 TEST(AgainstMeasured, JsonTextAndCsvOfOneCompound) {

@@ -37,6 +37,36 @@ DiagramRun rivalRun(Equation e, const RunInputs& in) {
     return RunEquationDiagram(e, in, diagnostics);
 }
 
+// The "compare" entry of equation `key` in a run's JSON, up to the next one.
+std::string comparedEntry(const std::string& json, const std::string& key) {
+    const std::size_t at = json.find("{\"equation\":\"" + key + "\"");
+    if (at == std::string::npos) return {};
+    return json.substr(at, json.find("{\"equation\":", at + 1) - at);
+}
+
+// The text of a member's value: a number, null, an object or an array.
+std::string memberText(const std::string& json, const std::string& key) {
+    const std::size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) return "absent";
+    const std::size_t from = at + key.size() + 3;
+    const char open = json[from];
+    const std::size_t to = open == '[' ? json.find(']', from) + 1
+                           : open == '{' ? json.find('}', from) + 1
+                                         : json.find_first_of(",}", from);
+    return json.substr(from, to - from);
+}
+
+// The numbers of a member: one, or an array's.
+std::vector<double> numbersOf(const std::string& json, const std::string& key) {
+    std::string text = memberText(json, key);
+    for (char& c : text)
+        if (c == '[' || c == ']' || c == ',') c = ' ';
+    std::istringstream in(text);
+    std::vector<double> out;
+    for (double x; in >> x;) out.push_back(x);
+    return out;
+}
+
 TEST(CliEquation, RunsWithTheEquationAndNamesIt) {
     const RunInputs in = methaneIsotherm();
     for (Equation e : {Equation::PengRobinson78, Equation::SoaveRedlichKwong, Equation::RedlichKwong,
@@ -128,6 +158,76 @@ TEST(CliEquation, RefusesAVolumeBelowTheEquationsCoVolume) {
     const CliResult r = runWith(methane + isochore + std::vector<std::string>{"--eos", "vdw"});
     EXPECT_EQ(r.status, ExitRunFailed);
     EXPECT_TRUE(r.err.starts_with("Vin = 0.03: must be a number greater than the co-volume b = 0.043")) << r.err;
+}
+
+// Each rival's volumes move by its own shift and nothing else does; one
+// without a shift of that method keeps its own volumes and says so.
+TEST(CliEquation, ComparedRunsTakeTheirOwnTranslation) {
+    const std::vector<std::string> library{"--substance", "methane", "--format", "json", "--compare", "srk,rk,vdw"};
+    const struct {
+        std::vector<std::string> type;
+        std::vector<std::string> unchanged, shifted;
+    } types[] = {
+        {{"--type", "V-P", "--tin", "150", "--pinit", "1", "--pfin", "40", "--div", "30"},
+         {"Peq", "Pressure"},
+         {"Vliq", "Vgas", "Volume"}},
+        {{"--type", "V-T", "--pin", "10", "--tinit", "100", "--tfin", "250", "--div", "30"},
+         {"Teq", "Temperature"},
+         {"Vliq", "Vgas", "Volume"}},
+    };
+    for (const auto& t : types) {
+        const CliResult plain = runWith(t.type + library);
+        ASSERT_EQ(plain.status, ExitOk) << plain.err;
+        for (const char* method : {"peneloux", "fitted"}) {
+            const CliResult shifted = runWith(t.type + library + std::vector<std::string>{"--translation", method});
+            ASSERT_EQ(shifted.status, ExitOk) << shifted.err;
+            std::vector<double> shifts;
+            for (const char* key : {"srk", "rk", "vdw"}) {
+                SCOPED_TRACE(t.type[1] + " " + method + " " + key);
+                const std::string before = comparedEntry(plain.out, key), after = comparedEntry(shifted.out, key);
+                ASSERT_FALSE(after.empty());
+                EXPECT_EQ(memberText(before, "translation"), "absent");
+                const bool none = std::string(method) == "peneloux" && std::string(key) != "srk";
+                if (none) {
+                    EXPECT_EQ(memberText(after, "translation"), "null");
+                    EXPECT_NE(shifted.err.find(std::string("--compare ") + key + ": no Peneloux translation"),
+                              std::string::npos);
+                }
+                const double c = none ? 0 : numbersOf(memberText(after, "translation"), "c").at(0);
+                if (!none) shifts.push_back(c);
+                for (const std::string& key : t.unchanged) EXPECT_EQ(memberText(after, key), memberText(before, key)) << key;
+                for (const std::string& key : t.shifted) {
+                    const std::vector<double> V = numbersOf(before, key), moved = numbersOf(after, key);
+                    ASSERT_EQ(moved.size(), V.size()) << key;
+                    for (std::size_t i = 0; i < V.size(); ++i) EXPECT_EQ(moved[i], V[i] - c) << key << " " << i;
+                }
+            }
+            // Péneloux's for SRK by its formula; fitted, each equation's own.
+            if (std::string(method) == "peneloux") {
+                ASSERT_EQ(shifts.size(), 1u);
+                EXPECT_NEAR(shifts[0], 0.000676241452072, 1e-15);
+            } else {
+                ASSERT_EQ(shifts.size(), 3u);
+                EXPECT_NE(shifts[0], shifts[1]);
+                EXPECT_NE(shifts[1], shifts[2]);
+            }
+        }
+    }
+    // A typed volume is a real one: each rival runs its isochore at Vin + its own c.
+    const std::vector<std::string> isochore{"--type", "T-P", "--tinit", "120", "--tfin", "250", "--div", "20"};
+    const CliResult shifted =
+        runWith(isochore + library + std::vector<std::string>{"--vin", "0.05", "--translation", "peneloux"});
+    ASSERT_EQ(shifted.status, ExitOk) << shifted.err;
+    const std::string srk = comparedEntry(shifted.out, "srk");
+    const double c = numbersOf(memberText(srk, "translation"), "c").at(0);
+    std::ostringstream vin;
+    vin.precision(17);
+    vin << 0.05 + c;
+    const CliResult atModelVolume = runWith(isochore + library + std::vector<std::string>{"--vin", vin.str()});
+    EXPECT_EQ(memberText(srk, "Pressure"), memberText(comparedEntry(atModelVolume.out, "srk"), "Pressure"));
+    EXPECT_EQ(memberText(comparedEntry(shifted.out, "vdw"), "Pressure"),
+              memberText(comparedEntry(runWith(isochore + library + std::vector<std::string>{"--vin", "0.05"}).out, "vdw"),
+                         "Pressure"));
 }
 
 }  // namespace
