@@ -33,6 +33,22 @@ done
 "$cli" "${vp[@]}" --figure "$dir/compare.pdf" --compare pr78
 check "--compare into pdf" "PDF document" "$(file -b "$dir/compare.pdf" | cut -d, -f1)"
 
+# --draw measured on V-P and V-T: the measured saturated liquid with the run's
+# measured state; not part of all, whose figures stay as they were.
+vt=(--type V-T --substance methane --pin 20 --tinit 120 --tfin 250 --div 60)
+for run in vp vt; do
+    declare -n args=$run
+    "$cli" "${args[@]}" --figure "$dir/$run-measured.svg" --draw measured
+    check "$run --draw measured status" 0 $?
+    for name in "measured saturated liquid (ChemSep)" "measured saturation (ChemSep)"; do
+        check "$run legend names $name" 1 "$(grep -c ">$name<" "$dir/$run-measured.svg" | awk '{print ($1 > 0)}')"
+    done
+    "$cli" "${args[@]}" --figure "$dir/$run-all.svg" --draw all
+    check "$run --draw all leaves it out" 0 "$(grep -c 'ChemSep' "$dir/$run-all.svg")"
+done
+"$cli" --type V-P --tc 190 --pc 45 --w 0.01 --tin 150 --pinit 5 --pfin 60 --div 20 --figure "$dir/own.svg" --draw measured
+check "no measured data, nothing drawn" 0 "$(grep -c 'ChemSep' "$dir/own.svg")"
+
 "$cli" "${vp[@]}" --figure "$dir/bad.png" --compare bwr 2>"$dir/err"
 check "unknown equation is a usage error" 2 $?
 check "no figure after a usage error" no "$([ -e "$dir/bad.png" ] && echo yes || echo no)"
