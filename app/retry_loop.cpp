@@ -67,7 +67,7 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
             KeptRuns members;
             std::vector<FailedRun> failed;  // said in the window too
             if (family.typeSelect == inputs.TypeSelect) {
-                const Family f = FamilyOf(inputs, family.values);
+                const Family f = EquationFamilyOf(static_cast<Equation>(inputs.eos), inputs, family.values);
                 for (std::size_t i = 0; i + 1 < f.members.size(); ++i) {
                     std::ostringstream said;
                     KeptRun member = computed(f.members[i], said);

@@ -387,7 +387,7 @@ static bool deliver(const Request& request, const std::string& bytes, std::ostre
 // with every run, the last drawn as a single run and the others under it.
 static int runFamily(const Request& request, const std::optional<FigureOptions>& figure, unsigned draw,
                      std::ostream& out, std::ostream& err, bool showProgress) {
-    const Family family = FamilyOf(request.inputs, request.family);
+    const Family family = EquationFamilyOf(request.equation, request.inputs, request.family);
     if (!family.problem.empty()) {
         // Nothing runs when one value has no answer.
         err << program << ": the family was not run: " << escapedText(family.problem) << '\n' << std::flush;

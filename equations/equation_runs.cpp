@@ -249,19 +249,40 @@ Substance EquationSubstance(Equation equation, const RunInputs& inputs) {
     return s;
 }
 
+std::string EquationInputProblem(Equation equation, const RunInputs& inputs) {
+    if (equation == Equation::PengRobinson) return InputProblem(inputs);
+    RunInputs checked = inputs;
+    if (checked.TypeSelect == TP) checked.Vin = std::numeric_limits<double>::max();
+    if (std::string problem = InputProblem(checked); !problem.empty()) return problem;
+    const CubicModel model = EquationModel(equation, inputs);
+    if (inputs.TypeSelect == TP && !(std::isfinite(inputs.Vin) && inputs.Vin > model.b)) {
+        return "Vin = " + numberText(inputs.Vin) + ": must be a number greater than the co-volume b = " +
+               numberText(model.b) + " L/mol";
+    }
+    return {};
+}
+
+Family EquationFamilyOf(Equation equation, const RunInputs& base, const std::vector<double>& values) {
+    if (equation == Equation::PengRobinson) return FamilyOf(base, values);
+    for (double value : values) {
+        RunInputs member = base;
+        FamilyConstant(member) = value;
+        if (std::string problem = EquationInputProblem(equation, member); !problem.empty()) return {{}, problem};
+    }
+    // Every rival's b is at least the model's, so the model's own check of
+    // each member passes now and only its limit on points is left.
+    return FamilyOf(base, values);
+}
+
 DiagramRun RunEquationDiagram(Equation equation, const RunInputs& inputs, std::ostream& diagnostics,
                               RunProgress* progress) {
     if (equation == Equation::PengRobinson) return RunDiagram(inputs, diagnostics, progress);
-    // The model's refusals, but for Vin, which must lie above this equation's b:
-    // the model's run refuses those inputs with the same line.
+    // The model's refusals but for Vin, which the model's run gives with the same line.
     RunInputs checked = inputs;
     if (checked.TypeSelect == TP) checked.Vin = std::numeric_limits<double>::max();
     if (!InputProblem(checked).empty()) return RunDiagram(inputs, diagnostics, progress);
     const CubicModel model = EquationModel(equation, inputs);
-    if (inputs.TypeSelect == TP && !(std::isfinite(inputs.Vin) && inputs.Vin > model.b)) {
-        const std::string problem = "Vin = " + numberText(inputs.Vin) +
-                                    ": must be a number greater than the co-volume b = " + numberText(model.b) +
-                                    " L/mol";
+    if (const std::string problem = EquationInputProblem(equation, inputs); !problem.empty()) {
         diagnostics << problem << '\n';
         DiagramRun run{Substance{inputs.Mname, inputs.Tc, inputs.Pc, inputs.w}, RunState(inputs.div)};
         FailRun(run.state, problem);

@@ -7,6 +7,8 @@
 
 #include <iosfwd>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "cubic_envelope.h"
 #include "run_driver.h"
@@ -18,6 +20,13 @@ Substance EquationSubstance(Equation equation, const RunInputs& inputs);
 
 // The model of `equation` for the run's substance.
 CubicModel EquationModel(Equation equation, const RunInputs& inputs);
+
+// The line RunEquationDiagram would refuse `inputs` with: the model's, but
+// for T-P's Vin, which must lie above this equation's own co-volume b.
+std::string EquationInputProblem(Equation equation, const RunInputs& inputs);
+
+// FamilyOf with each member checked as `equation` runs it.
+Family EquationFamilyOf(Equation equation, const RunInputs& base, const std::vector<double>& values);
 
 // RunDiagram with `equation`.
 DiagramRun RunEquationDiagram(Equation equation, const RunInputs& inputs, std::ostream& diagnostics,

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cubic_equation.h"
+#include "equation_runs.h"
 #include "family_preview.h"
 #include "number_reader.h"
 #include "number_text.h"
@@ -254,7 +255,7 @@ bool InputWindow::get_param() {
     if (family_ && family_->typeSelect == type) {
         RunInputs base = inputs_;
         base.TypeSelect = type;
-        const Family family = FamilyOf(base, family_->values);
+        const Family family = EquationFamilyOf(static_cast<Equation>(inputs_.eos), base, family_->values);
         if (!family.problem.empty()) {
             std::cerr << rows.front().field << ": cannot run " << quotedText(family_->text) << ": " << family.problem
                       << "\n";

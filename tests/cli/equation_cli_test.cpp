@@ -158,6 +158,14 @@ TEST(CliEquation, RefusesAVolumeBelowTheEquationsCoVolume) {
     const CliResult r = runWith(methane + isochore + std::vector<std::string>{"--eos", "vdw"});
     EXPECT_EQ(r.status, ExitRunFailed);
     EXPECT_TRUE(r.err.starts_with("Vin = 0.03: must be a number greater than the co-volume b = 0.043")) << r.err;
+    // A family is refused whole, before any run, by the same b.
+    std::vector<std::string> family = isochore;
+    family[3] = "0.05,0.03";
+    const CliResult f = runWith(methane + family + std::vector<std::string>{"--eos", "vdw"});
+    EXPECT_EQ(f.status, ExitRunFailed);
+    EXPECT_EQ(f.out, "");
+    EXPECT_TRUE(f.err.starts_with("barovane-cli: the family was not run: Vin = 0.03: must be a number greater than "
+                                  "the co-volume b = 0.043")) << f.err;
 }
 
 // Each rival's volumes move by its own shift and nothing else does; one

@@ -166,4 +166,10 @@ TEST(GenericCubic, KeysAndNames) {
               MakeCubicModel(Equation::PengRobinson, 500, 30, 0.9).m);
 }
 
+// A family checked against a rival's co-volume needs no second check against
+// the model's: no rival's b is smaller.
+TEST(GenericCubic, NoRivalsCoVolumeIsBelowTheModels) {
+    const double model = MakeCubicModel(Equation::PengRobinson, 305.3, 48.2, 0.099).b;  // L/mol
+    for (Equation e : AllEquations) EXPECT_GE(MakeCubicModel(e, 305.3, 48.2, 0.099).b, model) << EquationKey(e);
+}
 }  // namespace

@@ -3,7 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -84,6 +86,59 @@ TEST(EquationChoice, ResultsNameTheRunsEquation) {
     window = new ResultsWindow(in, model.state);
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("eos_value")), nullptr);
     delete window;
+}
+
+// A family of isochores is checked against the chosen equation's co-volume,
+// not the model's: van der Waals's b is half as large again as Peng-Robinson's.
+TEST(EquationChoice, FamilyVolumesAreCheckedAgainstTheChosenEquationsCoVolume) {
+    const struct {
+        const char* equation;
+        const char* volumes;
+        const char* refused;  // the start of the line on stderr, or nothing
+    } cases[] = {
+        {"Peng-Robinson", "0.042, 0.1", nullptr},  // b = 0.04043 L/mol
+        {"Peng-Robinson", "0.04, 0.1", "Vin: cannot run \"0.04, 0.1\": Vin = 0.04: must be a number greater than the co-volume b = 0.0404"},
+        {"Soave-Redlich-Kwong", "0.042, 0.1", "Vin: cannot run \"0.042, 0.1\": Vin = 0.042: must be a number greater than the co-volume b = 0.0450"},
+        {"Soave-Redlich-Kwong", "0.046, 0.1", nullptr},
+        {"van der Waals", "0.1, 0.05", "Vin: cannot run \"0.1, 0.05\": Vin = 0.05: must be a number greater than the co-volume b = 0.0649"},
+        {"van der Waals", "0.066, 0.1", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.equation) + " " + c.volumes);
+        RunInputs inputs;
+        FamilyEntry family;
+        QPointer<InputWindow> window = new InputWindow(inputs, nullptr, &family);
+        window->show();
+        const auto type = [&](const char* name, const char* text) {
+            auto* entry = window->findChild<QLineEdit*>(QString::fromLatin1(name));
+            ASSERT_NE(entry, nullptr) << name;
+            entry->clear();
+            QTest::keyClicks(entry, QString::fromLatin1(text));
+        };
+        type("Tc_in", "305.3");
+        type("Pc_in", "48.2");
+        type("w_in", "0.099");
+        QTest::mouseClick(window->findChild<QRadioButton*>(QStringLiteral("type_button3")), Qt::LeftButton);
+        auto* choice = window->findChild<QComboBox*>(QStringLiteral("eos_choice"));
+        choice->setCurrentIndex(choice->findText(QString::fromLatin1(c.equation)));
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ok_button")), Qt::LeftButton);
+        type("Vin_in", c.volumes);
+        type("Tinit_in", "200");
+        type("Tfin_in", "300");
+        type("div_in", "10");
+        QSignalSpy accepted(window.data(), &InputWindow::runAccepted);
+        testing::internal::CaptureStderr();
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("run_button")), Qt::LeftButton);
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (c.refused) {
+            EXPECT_TRUE(said.starts_with(c.refused)) << said;
+            EXPECT_EQ(accepted.count(), 0);
+        } else {
+            EXPECT_EQ(said, "");
+            EXPECT_EQ(accepted.count(), 1);
+        }
+        delete window;
+    }
 }
 
 }  // namespace
