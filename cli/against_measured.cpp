@@ -317,15 +317,11 @@ Comparisons compareEach(const Compound& compound, TranslationMethod method, cons
 // The key of the equation with the least AAD of the property; none where no
 // equation has it.
 std::optional<std::string> bestOf(const Comparisons& all, std::optional<PropertyDeviation> MeasuredComparison::*member) {
-    const EquationComparison* best = nullptr;
-    for (const auto& e : all) {
-        const auto& d = e.comparison.*member;
-        // pr78 is pr below w = 0.491 by another code path: a tie within
-        // rounding goes to the equation listed first.
-        if (d && (!best || d->aad < (best->comparison.*member)->aad * (1 - 1e-9))) best = &e;
-    }
+    std::vector<const MeasuredComparison*> each;
+    for (const auto& e : all) each.push_back(&e.comparison);
+    const auto best = LeastDeviation(each, member);
     if (!best) return std::nullopt;
-    return best->comparison.equation;
+    return all[*best].comparison.equation;
 }
 
 std::string jsonOfEquations(const Comparisons& all) {

@@ -16,14 +16,15 @@ struct Entry {
     Equation equation;
     const char* key;
     const char* name;
+    const char* abbreviation;
 };
 
 constexpr Entry Entries[] = {
-    {Equation::PengRobinson, "pr", "Peng-Robinson"},
-    {Equation::PengRobinson78, "pr78", "Peng-Robinson 1978"},
-    {Equation::SoaveRedlichKwong, "srk", "Soave-Redlich-Kwong"},
-    {Equation::RedlichKwong, "rk", "Redlich-Kwong"},
-    {Equation::VanDerWaals, "vdw", "van der Waals"},
+    {Equation::PengRobinson, "pr", "Peng-Robinson", "PR"},
+    {Equation::PengRobinson78, "pr78", "Peng-Robinson 1978", "PR78"},
+    {Equation::SoaveRedlichKwong, "srk", "Soave-Redlich-Kwong", "SRK"},
+    {Equation::RedlichKwong, "rk", "Redlich-Kwong", "RK"},
+    {Equation::VanDerWaals, "vdw", "van der Waals", "vdW"},
 };
 
 const Entry& entryOf(Equation equation) {
@@ -58,6 +59,7 @@ double attractionWith(const CubicModel& model, double al) {
 
 const char* EquationKey(Equation equation) { return entryOf(equation).key; }
 const char* EquationName(Equation equation) { return entryOf(equation).name; }
+const char* EquationAbbreviation(Equation equation) { return entryOf(equation).abbreviation; }
 
 std::optional<Equation> EquationOfKey(std::string_view key) {
     for (const Entry& e : Entries) {

@@ -22,6 +22,8 @@ inline constexpr Equation AllEquations[] = {Equation::PengRobinson, Equation::Pe
 // legend shows ("Soave-Redlich-Kwong").
 const char* EquationKey(Equation equation);
 const char* EquationName(Equation equation);
+// As a crowded legend or table names it: "SRK", "vdW".
+const char* EquationAbbreviation(Equation equation);
 // None for a key that names no equation.
 std::optional<Equation> EquationOfKey(std::string_view key);
 

@@ -117,3 +117,13 @@ MeasuredComparison CompareWithMeasured(const Compound& compound, const Saturatio
     }
     return result;
 }
+
+std::optional<std::size_t> LeastDeviation(std::span<const MeasuredComparison* const> comparisons,
+                                          std::optional<PropertyDeviation> MeasuredComparison::*property) {
+    std::optional<std::size_t> best;
+    for (std::size_t k = 0; k < comparisons.size(); ++k) {
+        const auto& d = (*comparisons[k]).*property;
+        if (d && (!best || d->aad < ((*comparisons[*best]).*property)->aad * (1 - 1e-9))) best = k;
+    }
+    return best;
+}

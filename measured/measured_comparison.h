@@ -6,6 +6,7 @@
 // correlation covers. Units: K, atm, L/mol, J/mol.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,3 +63,9 @@ struct MeasuredComparison {
 // is none.
 MeasuredComparison CompareWithMeasured(const Compound& compound, const SaturationEquation& equation,
                                        const VolumeTranslation& translation);
+
+// Which of `comparisons` has the least AAD of `property`: its index, none
+// where no comparison has the property. A tie within rounding goes to the one
+// listed first: pr78 is pr below w = 0.491 by another code path.
+std::optional<std::size_t> LeastDeviation(std::span<const MeasuredComparison* const> comparisons,
+                                          std::optional<PropertyDeviation> MeasuredComparison::*property);

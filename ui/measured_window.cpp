@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "measured_window.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -11,10 +14,10 @@
 #include <qcustomplot.h>
 
 #include "chart_figure.h"
+#include "cubic_saturation.h"
 #include "deviation_chart.h"
 #include "file_actions.h"
 #include "peng_robinson_saturation.h"
-#include "substance_library.h"
 
 namespace {
 
@@ -32,6 +35,8 @@ constexpr std::array<PropertyRow, 4> propertyRows{{
 
 QString fixed(double x, int decimals) { return QString::number(x, 'f', decimals); }
 
+}  // namespace
+
 // The chart's curves and the arrays they point into, alive together.
 struct DeviationData {
     std::string title, path;
@@ -40,85 +45,102 @@ struct DeviationData {
     std::vector<DeviationSeries> series;
 
     DeviationRequest request() const { return {title.c_str(), series.data(), series.size(), path.c_str()}; }
+
+    void add(const PropertyDeviation& d, double Tc, std::string name) {
+        std::vector<double> x, y;
+        for (std::size_t i = 0; i < d.T.size(); ++i) {
+            x.push_back(d.T[i] / Tc);
+            y.push_back((d.model[i] / d.measured[i] - 1) * 100);  // %
+        }
+        xs.push_back(std::move(x));
+        ys.push_back(std::move(y));
+        names.push_back(std::move(name));
+    }
+    // Once every curve is in: the arrays no longer move.
+    void point() {
+        for (std::size_t k = 0; k < names.size(); ++k)
+            series.push_back({names[k].c_str(), xs[k].data(), ys[k].data(), xs[k].size()});
+    }
 };
 
-DeviationData deviationData(const MeasuredComparison& r) {
+namespace {
+
+std::string translationLine(const VolumeTranslation& t) {
+    return "\nvolumes translated (" + std::string(translationName(t.method)) + "), c = " + fixed(t.c, 5).toStdString() +
+           " L/mol";
+}
+
+// One equation: a curve per property.
+DeviationData deviationData(const MeasuredComparison& r, Equation equation) {
     DeviationData data;
-    for (const PropertyRow& row : propertyRows) {
-        const auto& d = r.*row.member;
-        if (!d) continue;
-        std::vector<double> x, y;
-        for (std::size_t i = 0; i < d->T.size(); ++i) {
-            x.push_back(d->T[i] / r.Tc);
-            y.push_back((d->model[i] / d->measured[i] - 1) * 100);  // %
-        }
-        data.xs.push_back(std::move(x));
-        data.ys.push_back(std::move(y));
-        data.names.push_back(row.label);
-    }
-    for (std::size_t k = 0; k < data.names.size(); ++k)
-        data.series.push_back({data.names[k].c_str(), data.xs[k].data(), data.ys[k].data(), data.xs[k].size()});
-    data.title = r.substance + ": Peng-Robinson against measured data (ChemSep)";
-    if (r.translation.method != TranslationMethod::None) {
-        data.title += "\nvolumes translated (" + std::string(translationName(r.translation.method)) +
-                      "), c = " + fixed(r.translation.c, 5).toStdString() + " L/mol";
-    }
+    for (const PropertyRow& row : propertyRows)
+        if (const auto& d = r.*row.member)
+            data.add(*d, r.Tc, row.label);
+    data.point();
+    data.title = r.substance + ": " + EquationName(equation) + " against measured data (ChemSep)";
+    if (r.translation.method != TranslationMethod::None)
+        data.title += translationLine(r.translation);
     return data;
 }
+
+// Rivals side by side: a curve per equation for one property.
+DeviationData deviationData(const std::vector<const MeasuredComparison*>& all, const std::vector<Equation>& equations,
+                            const PropertyRow& row) {
+    DeviationData data;
+    for (std::size_t k = 0; k < all.size(); ++k)
+        if (const auto& d = (*all[k]).*row.member)
+            data.add(*d, all[k]->Tc, EquationName(equations[k]));
+    data.point();
+    data.title = all.front()->substance + ": " + row.label + " of each equation against measured data (ChemSep)";
+    return data;
+}
+
+QTableWidgetItem* cell(const QString& text) { return new QTableWidgetItem(text); }
 
 }  // namespace
 
 MeasuredWindow::MeasuredWindow(const Compound& compound, const VolumeTranslation& translation, QWidget* parent)
-    : QWidget(parent, Qt::Window) {
+    : QWidget(parent, Qt::Window), compound_(compound), translation_(translation) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("measured_window"));
     const PengRobinsonSaturation model(compound.Tc, compound.Pc, compound.w);
     comparison_ = CompareWithMeasured(compound, model, translation);
     setWindowTitle(QString::fromStdString(comparison_.substance) + QStringLiteral(": model against measured data"));
 
-    table_ = new QTableWidget(5, 6, this);
-    table_->setObjectName(QStringLiteral("measured_table"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("AAD %"), QStringLiteral("max %"), QStringLiteral("at T (K)"),
-                                       QStringLiteral("bias %"), QStringLiteral("n"), QStringLiteral("T range (K)")});
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QStringList rows;
-    int r = 0;
-    const auto set = [this](int row, int column, const QString& text) {
-        table_->setItem(row, column, new QTableWidgetItem(text));
-    };
-    for (const PropertyRow& row : propertyRows) {
-        rows << QString::fromUtf8(row.label);
-        const auto& d = comparison_.*row.member;
-        if (d) {
-            set(r, 0, fixed(d->aad, 2));
-            set(r, 1, fixed(d->max, 2));
-            set(r, 2, fixed(d->maxAt, 1));
-            set(r, 3, fixed(d->bias, 2));
-            set(r, 4, QString::number(d->n));
-            set(r, 5, fixed(d->Tmin, 1) + QStringLiteral(" – ") + fixed(d->Tmax, 1));
-        } else {
-            // Absent, never invented: no correlation, no range, or no translation.
-            set(r, 0, QStringLiteral("no data"));
-        }
-        ++r;
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(new QLabel(QStringLiteral("Equations:"), this));
+    for (Equation e : AllEquations) {
+        auto* box = new QCheckBox(QString::fromUtf8(EquationName(e)), this);
+        box->setObjectName(QStringLiteral("equation_") + QString::fromLatin1(EquationKey(e)));
+        box->setChecked(e == Equation::PengRobinson);
+        connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
+            // One stays chosen: a table of nothing says nothing.
+            if (!on && chosen().empty()) {
+                box->setChecked(true);
+                return;
+            }
+            refresh();
+        });
+        choices_[e] = box;
+        choices->addWidget(box);
     }
-    rows << QStringLiteral("critical compressibility");
-    const auto zc = [](const std::optional<double>& z) { return z ? fixed(*z, 4) : QStringLiteral("no data"); };
-    set(r, 0, QStringLiteral("model ") + zc(comparison_.ZcModel));
-    set(r, 1, QStringLiteral("measured ") + zc(comparison_.ZcMeasured));
-    table_->setSpan(r, 1, 1, 5);
-    table_->setVerticalHeaderLabels(rows);
+    choices->addStretch();
+
+    table_ = new QTableWidget(this);
+    table_->setObjectName(QStringLiteral("measured_table"));
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->setFixedHeight(190);
 
-    plot_ = new QCustomPlot(this);
-    plot_->setObjectName(QStringLiteral("deviation_plot"));
-    plot_->setMinimumSize(700, 420);
-    const DeviationData data = deviationData(comparison_);
-    drawDeviationChart(plot_, data.request());
-    plot_->replot();
+    property_ = new QComboBox(this);
+    property_->setObjectName(QStringLiteral("deviation_property"));
+    for (const PropertyRow& row : propertyRows)
+        property_->addItem(QString::fromUtf8(row.label));
+    property_->setVisible(false);
+    connect(property_, &QComboBox::currentIndexChanged, this, [this] { redrawChart(); });
 
+    plot_ = new QCustomPlot(this);
     auto* saveButton = new QPushButton(QStringLiteral("Save Fig"), this);
     saveButton->setObjectName(QStringLiteral("save_button"));
     connect(saveButton, &QPushButton::clicked, this, &MeasuredWindow::saveFigure);
@@ -131,16 +153,160 @@ MeasuredWindow::MeasuredWindow(const Compound& compound, const VolumeTranslation
     buttons->addWidget(saveButton);
     buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(choices);
     layout->addWidget(table_);
+    layout->addWidget(property_, 0, Qt::AlignLeft);
     layout->addWidget(plot_, 1);
     layout->addLayout(buttons);
+    refresh();
     resize(780, 720);
+}
+
+std::vector<Equation> MeasuredWindow::chosen() const {
+    std::vector<Equation> out;
+    for (Equation e : AllEquations)
+        if (choices_.at(e)->isChecked())
+            out.push_back(e);
+    return out;
+}
+
+const MeasuredComparison& MeasuredWindow::comparisonOf(Equation equation) {
+    if (equation == Equation::PengRobinson)
+        return comparison_;
+    auto found = rivals_.find(equation);
+    if (found == rivals_.end()) {
+        const auto model = SaturationEquationFor(equation, compound_.Tc, compound_.Pc, compound_.w);
+        // The same method, this equation's own shift; where it has none, its
+        // volumes untranslated and no translated row.
+        const auto shift = TranslationFor(translation_.method, *model, &compound_, compound_.Tc);
+        const auto* own = std::get_if<VolumeTranslation>(&shift);
+        found = rivals_.emplace(equation, CompareWithMeasured(compound_, *model, own ? *own : VolumeTranslation{})).first;
+    }
+    return found->second;
+}
+
+std::vector<const MeasuredComparison*> MeasuredWindow::comparisons() const {
+    std::vector<const MeasuredComparison*> out;
+    for (Equation e : chosen()) {
+        if (e == Equation::PengRobinson)
+            out.push_back(&comparison_);
+        else
+            out.push_back(&rivals_.at(e));
+    }
+    return out;
+}
+
+void MeasuredWindow::refresh() {
+    for (Equation e : chosen())
+        comparisonOf(e);
+    if (chosen().size() == 1)
+        fillTable();
+    else
+        fillMultiTable();
+    property_->setVisible(chosen().size() > 1);
+    redrawChart();
+}
+
+void MeasuredWindow::fillTable() {
+    const MeasuredComparison& r = *comparisons().front();
+    table_->clear();
+    table_->clearSpans();
+    table_->setRowCount(5);
+    table_->setColumnCount(6);
+    table_->setHorizontalHeaderLabels({QStringLiteral("AAD %"), QStringLiteral("max %"), QStringLiteral("at T (K)"),
+                                       QStringLiteral("bias %"), QStringLiteral("n"), QStringLiteral("T range (K)")});
+    QStringList rows;
+    int k = 0;
+    for (const PropertyRow& row : propertyRows) {
+        rows << QString::fromUtf8(row.label);
+        if (const auto& d = r.*row.member) {
+            table_->setItem(k, 0, cell(fixed(d->aad, 2)));
+            table_->setItem(k, 1, cell(fixed(d->max, 2)));
+            table_->setItem(k, 2, cell(fixed(d->maxAt, 1)));
+            table_->setItem(k, 3, cell(fixed(d->bias, 2)));
+            table_->setItem(k, 4, cell(QString::number(d->n)));
+            table_->setItem(k, 5, cell(fixed(d->Tmin, 1) + QStringLiteral(" – ") + fixed(d->Tmax, 1)));
+        } else {
+            // Absent, never invented: no correlation, no range, or no translation.
+            table_->setItem(k, 0, cell(QStringLiteral("no data")));
+        }
+        ++k;
+    }
+    rows << QStringLiteral("critical compressibility");
+    const auto zc = [](const std::optional<double>& z) { return z ? fixed(*z, 4) : QStringLiteral("no data"); };
+    table_->setItem(k, 0, cell(QStringLiteral("model ") + zc(r.ZcModel)));
+    table_->setItem(k, 1, cell(QStringLiteral("measured ") + zc(r.ZcMeasured)));
+    table_->setSpan(k, 1, 1, 5);
+    table_->setVerticalHeaderLabels(rows);
+}
+
+void MeasuredWindow::fillMultiTable() {
+    const std::vector<Equation> equations = chosen();
+    const std::vector<const MeasuredComparison*> all = comparisons();
+    constexpr int PerEquation = 3;  // AAD, max, bias
+    const int best = static_cast<int>(equations.size()) * PerEquation;
+    table_->clear();
+    table_->clearSpans();
+    table_->setRowCount(5);
+    table_->setColumnCount(best + 1);
+    QStringList header;
+    for (Equation e : equations)
+        for (const char* statistic : {"\nAAD %", "\nmax %", "\nbias %"})
+            header << QString::fromUtf8(EquationAbbreviation(e)) + QString::fromLatin1(statistic);
+    header << QStringLiteral("best");
+    table_->setHorizontalHeaderLabels(header);
+    QStringList rows;
+    int k = 0;
+    for (const PropertyRow& row : propertyRows) {
+        rows << QString::fromUtf8(row.label);
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            const auto& d = (*all[j]).*row.member;
+            const int column = static_cast<int>(j) * PerEquation;
+            table_->setItem(k, column, cell(d ? fixed(d->aad, 2) : QStringLiteral("no data")));
+            table_->setItem(k, column + 1, cell(d ? fixed(d->max, 2) : QString()));
+            table_->setItem(k, column + 2, cell(d ? fixed(d->bias, 2) : QString()));
+        }
+        const auto least = LeastDeviation(all, row.member);
+        table_->setItem(k, best, cell(least ? QString::fromUtf8(EquationAbbreviation(equations[*least])) : QString()));
+        ++k;
+    }
+    // Each equation's own critical compressibility, the measured one under "best".
+    rows << QStringLiteral("critical compressibility");
+    for (std::size_t j = 0; j < all.size(); ++j) {
+        const int column = static_cast<int>(j) * PerEquation;
+        table_->setItem(k, column, cell(all[j]->ZcModel ? fixed(*all[j]->ZcModel, 4) : QStringLiteral("no data")));
+        table_->setSpan(k, column, 1, PerEquation);
+    }
+    const auto& measured = comparison_.ZcMeasured;
+    table_->setItem(k, best, cell(QStringLiteral("measured ") + (measured ? fixed(*measured, 4) : QStringLiteral("no data"))));
+    table_->setVerticalHeaderLabels(rows);
+}
+
+void MeasuredWindow::redrawChart() {
+    // The chart is drawn on an empty plot: a fresh one takes the old one's place.
+    auto* plot = new QCustomPlot(this);
+    plot->setObjectName(QStringLiteral("deviation_plot"));
+    plot->setMinimumSize(700, 420);
+    if (plot_) {
+        delete layout()->replaceWidget(plot_, plot);
+        delete plot_;
+    }
+    plot_ = plot;
+    const DeviationData data = chartData();
+    drawDeviationChart(plot_, data.request());
+    plot_->replot();
+}
+
+DeviationData MeasuredWindow::chartData() const {
+    const std::vector<Equation> equations = chosen();
+    if (equations.size() == 1) return deviationData(*comparisons().front(), equations.front());
+    return deviationData(comparisons(), equations, propertyRows[static_cast<std::size_t>(property_->currentIndex())]);
 }
 
 void MeasuredWindow::saveFigure() {
     const QString proposed = QString::fromStdString(comparison_.substance) + QStringLiteral(" against measured");
     saveChart(this, proposed, [this](const QString& path, QString* error) {
-        DeviationData data = deviationData(comparison_);
+        DeviationData data = chartData();
         data.path = path.toLocal8Bit().toStdString();
         return writeDeviationChart(data.request(), error);
     });

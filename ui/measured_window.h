@@ -3,17 +3,26 @@
 
 // "Model against measured data…": how far Peng-Robinson is from a library
 // compound's measured saturation properties, as a table and as a chart of
-// the deviation in per cent against T/Tc.
+// the deviation in per cent against T/Tc. A choice per equation sets the
+// rival cubic equations beside it: then the table has a column per chosen
+// equation for each statistic and the best per property, and the chart one
+// curve per equation for the property chosen under it.
 
 #include <QWidget>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "cubic_equation.h"
 #include "measured_comparison.h"
+#include "substance_library.h"
 
 class ChartFigure;
+struct DeviationData;
+class QCheckBox;
+class QComboBox;
 class QCustomPlot;
 class QTableWidget;
-struct Compound;
 
 class MeasuredWindow : public QWidget {
     Q_OBJECT
@@ -22,12 +31,28 @@ public:
     // `translation` unless that is none. The window deletes itself on close.
     MeasuredWindow(const Compound& compound, const VolumeTranslation& translation, QWidget* parent = nullptr);
 
+    // Peng-Robinson's comparison, whether or not it is chosen.
     const MeasuredComparison& comparison() const { return comparison_; }
+    // The chosen equations, in the order of the choices, and their comparisons.
+    std::vector<Equation> chosen() const;
+    std::vector<const MeasuredComparison*> comparisons() const;
     // Saves the chart through the Save Fig dialog.
     void saveFigure();
 
 private:
+    const MeasuredComparison& comparisonOf(Equation equation);
+    void refresh();
+    void fillTable();
+    void fillMultiTable();
+    void redrawChart();
+    DeviationData chartData() const;
+
+    Compound compound_;
+    VolumeTranslation translation_;  // Peng-Robinson's; each rival takes its own of the same method
     MeasuredComparison comparison_;
+    std::map<Equation, MeasuredComparison> rivals_;  // computed when first chosen
+    std::map<Equation, QCheckBox*> choices_;
+    QComboBox* property_ = nullptr;  // the chart's property beside rivals
     QTableWidget* table_ = nullptr;
     QCustomPlot* plot_ = nullptr;
 };

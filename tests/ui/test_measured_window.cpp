@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -14,6 +16,7 @@
 #include <qcustomplot.h>
 
 #include "chart_figure.h"
+#include "cubic_saturation.h"
 #include "file_actions.h"
 #include "measured_window.h"
 #include "results_window.h"
@@ -146,6 +149,84 @@ TEST(MeasuredWindow, SaveFigWritesEachFormatThroughTheDialog) {
     EXPECT_NE(err.find("Save Fig: cannot write"), std::string::npos) << err;
     EXPECT_FALSE(QFile::exists(chosen));
     setSaveDialog({});
+}
+
+QCheckBox* choice(const MeasuredWindow& w, const char* key) {
+    return w.findChild<QCheckBox*>(QStringLiteral("equation_") + QString::fromLatin1(key));
+}
+
+// Rivals chosen: a column per equation for each statistic, the best per
+// property, and a curve per equation for the property under the chart.
+TEST(MeasuredWindow, ChosenEquationsStandSideBySide) {
+    const Compound* decane = SubstanceLibrary::builtin().find("n-decane");
+    ASSERT_NE(decane, nullptr);
+    const VolumeTranslation peneloux{TranslationMethod::Peneloux,
+                                     PengRobinsonPenelouxShift(decane->Tc, decane->Pc, decane->w)};
+    MeasuredWindow window(*decane, peneloux);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* table = window.findChild<QTableWidget*>(QStringLiteral("measured_table"));
+    auto* property = window.findChild<QComboBox*>(QStringLiteral("deviation_property"));
+    ASSERT_NE(property, nullptr);
+    for (const char* key : {"pr", "pr78", "srk", "rk", "vdw"}) ASSERT_NE(choice(window, key), nullptr) << key;
+    // Peng-Robinson alone at first: the window as it always was.
+    EXPECT_TRUE(choice(window, "pr")->isChecked());
+    EXPECT_FALSE(choice(window, "srk")->isChecked());
+    EXPECT_EQ(table->columnCount(), 6);
+    EXPECT_TRUE(property->isHidden());
+
+    QTest::mouseClick(choice(window, "srk"), Qt::LeftButton);
+    QTest::mouseClick(choice(window, "rk"), Qt::LeftButton);
+    EXPECT_EQ(window.chosen(), (std::vector<Equation>{Equation::PengRobinson, Equation::SoaveRedlichKwong,
+                                                      Equation::RedlichKwong}));
+    ASSERT_EQ(table->columnCount(), 10);
+    EXPECT_EQ(table->horizontalHeaderItem(3)->text(), QStringLiteral("SRK\nAAD %"));
+    EXPECT_EQ(table->horizontalHeaderItem(9)->text(), QStringLiteral("best"));
+    const auto text = [&](int row, int column) {
+        const QTableWidgetItem* item = table->item(row, column);
+        return item ? item->text() : QString();
+    };
+    // Each equation's columns hold its own comparison, with its own shift.
+    const auto srk = SaturationEquationFor(Equation::SoaveRedlichKwong, decane->Tc, decane->Pc, decane->w);
+    const MeasuredComparison own = CompareWithMeasured(
+        *decane, *srk, {TranslationMethod::Peneloux, SoaveRedlichKwongPenelouxShift(decane->Tc, decane->Pc, decane->w)});
+    EXPECT_EQ(text(0, 3), QString::number(own.vapourPressure->aad, 'f', 2));
+    EXPECT_EQ(text(2, 3), QString::number(own.liquidVolumeTranslated->aad, 'f', 2));
+    EXPECT_EQ(text(2, 6), QStringLiteral("no data"));  // Redlich-Kwong has no Peneloux shift
+    // The best is the least AAD of its row.
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        int least = -1;
+        for (int k = 0; k < 3; ++k) {
+            bool read = false;
+            const double aad = text(row, 3 * k).toDouble(&read);
+            if (read && (least < 0 || aad < text(row, 3 * least).toDouble())) least = k;
+        }
+        const QStringList names{"PR", "SRK", "RK"};
+        EXPECT_EQ(text(row, 9), least < 0 ? QString() : names[least]);
+    }
+    EXPECT_TRUE(text(4, 9).startsWith(QStringLiteral("measured 0.2")));
+
+    // The chart: one curve per equation for the chosen property.
+    ASSERT_FALSE(property->isHidden());
+    property->setCurrentIndex(1);  // liquid volume
+    auto* plot = window.findChild<QCustomPlot*>(QStringLiteral("deviation_plot"));
+    ASSERT_NE(plot, nullptr);
+    ASSERT_EQ(plot->plottableCount(), 3);
+    EXPECT_EQ(plot->plottable(1)->name(), QStringLiteral("Soave-Redlich-Kwong"));
+    const auto* curve = qobject_cast<QCPCurve*>(plot->plottable(1));
+    EXPECT_DOUBLE_EQ(curve->data()->at(0)->value, (own.liquidVolume->model[0] / own.liquidVolume->measured[0] - 1) * 100);
+
+    // One equation stays chosen; alone, it has the window's first layout.
+    QTest::mouseClick(choice(window, "pr"), Qt::LeftButton);
+    QTest::mouseClick(choice(window, "rk"), Qt::LeftButton);
+    QTest::mouseClick(choice(window, "srk"), Qt::LeftButton);
+    EXPECT_TRUE(choice(window, "srk")->isChecked());
+    EXPECT_EQ(window.chosen(), std::vector<Equation>{Equation::SoaveRedlichKwong});
+    EXPECT_EQ(table->columnCount(), 6);
+    EXPECT_EQ(text(0, 0), QString::number(own.vapourPressure->aad, 'f', 2));
+    EXPECT_TRUE(property->isHidden());
+    plot = window.findChild<QCustomPlot*>(QStringLiteral("deviation_plot"));
+    EXPECT_EQ(plot->plottableCount(), 4);
 }
 
 }  // namespace
