@@ -29,13 +29,16 @@ std::vector<double> upAndBack(const std::vector<double>& up, const std::vector<d
 }  // namespace
 
 QColor equationColour(Equation equation) {
-    // Okabe and Ito's colours, apart from the run's black and the overlays' blue and green.
+    // Told apart from each other, the run's black, the overlays' and the
+    // kept curves' colours by normal and colour-blind eyes alike (at least
+    // 15 CIELAB units under simulated protan-, deuteran- and tritanopia),
+    // mostly by lightness.
     switch (equation) {
-    case Equation::PengRobinson: return QColor(86, 180, 233);       // sky blue
-    case Equation::PengRobinson78: return QColor(153, 153, 153);    // grey
-    case Equation::SoaveRedlichKwong: return QColor(204, 121, 167); // reddish purple
-    case Equation::RedlichKwong: return QColor(230, 159, 0);        // orange
-    case Equation::VanDerWaals: return QColor(213, 94, 0);          // vermilion
+    case Equation::PengRobinson: return QColor(68, 34, 255);        // vivid blue
+    case Equation::PengRobinson78: return QColor(187, 85, 255);     // light violet
+    case Equation::SoaveRedlichKwong: return QColor(110, 0, 0);     // dark red
+    case Equation::RedlichKwong: return QColor(205, 190, 100);      // ochre
+    case Equation::VanDerWaals: return QColor(0, 0, 140);           // navy
     }
     return Qt::gray;
 }
@@ -116,6 +119,7 @@ void EquationCurves::redraw(Equation equation) {
     Shown& shown = shown_[equation];
     const int type = inputs_.TypeSelect;
     const QString name = QString::fromUtf8(EquationName(equation));
+    const QString abbreviation = QString::fromUtf8(EquationAbbreviation(equation));
     const QColor colour = equationColour(equation);
     const auto add = [&](const std::vector<double>& x, const std::vector<double>& y, const QPen& pen) {
         auto* curve = new FastCurve(plot_->xAxis, plot_->yAxis);
@@ -153,7 +157,8 @@ void EquationCurves::redraw(Equation equation) {
         dashed.setStyle(Qt::DashLine);
         const std::vector<double>& level = type == VT ? env.T : env.P;
         shown.drawn.push_back({add(upAndBack(env.Vliq, env.Vgas), upAndBack(level, level), dashed),
-                               QStringLiteral("saturation dome (") + name + QLatin1Char(')'), QString(), QString()});
+                               QStringLiteral("saturation dome (") + name + QLatin1Char(')'),
+                               QStringLiteral("dome (") + abbreviation + QLatin1Char(')'), QString()});
     }
     if (critical_) {
         const CriticalPoint& c = env.critical;
@@ -165,7 +170,8 @@ void EquationCurves::redraw(Equation equation) {
         edge.setWidthF(pointsToPixels(0.5));
         point->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDiamond, edge, QBrush(colour),
                                                pointsToPixels(CriticalSizePt)));
-        shown.drawn.push_back({point, QStringLiteral("critical point (") + name + QLatin1Char(')'), QString(), QString()});
+        shown.drawn.push_back({point, QStringLiteral("critical point (") + name + QLatin1Char(')'),
+                               QStringLiteral("critical point (") + abbreviation + QLatin1Char(')'), QString()});
     }
 }
 

@@ -3,7 +3,7 @@
 # Makes the README's figures with the command line's --figure: methane's
 # isotherm at 152 K with every overlay, linear and logarithmic volume, and
 # CO2's isochore at 0.1 L/mol beside the measured vapour pressure, and
-# methane at 0.9 Tc with the four cubic equations.
+# methane at 0.9 Tc with the four cubic equations and the measured liquid.
 # Usage: readme_figures.sh [CLI [FOLDER]]  (default build/cli/barovane-cli, docs/figures)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,4 +17,5 @@ isotherm=(--type V-P --substance methane --tin 152 --pinit 5 --pfin 60 --div 60 
 "$cli" --type T-P --substance "carbon dioxide" --vin 0.1 --tinit 220 --tfin 300 --div 40 \
     --draw critical,measured --figure "$out/carbon-dioxide-isochore-measured.png"
 "$cli" --type V-P --substance methane --tin 171.504 --pinit 5 --pfin 60 --div 200 \
-    --compare srk,rk,vdw --draw dome,critical --figure "$out/methane-equations-0.9Tc.png"
+    --compare srk,rk,vdw --draw dome,critical,measured --log-volume --figure-size 16:9 \
+    --figure "$out/methane-equations-0.9Tc.png"

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <qcustomplot.h>
 
 #include "chart_figure.h"
@@ -14,6 +16,7 @@
 #include "chart_readout.h"
 #include "equation_curves.h"
 #include "equation_runs.h"
+#include "kept_curves.h"
 #include "lecture_runs.h"
 
 namespace {
@@ -38,6 +41,43 @@ QStringList menuTexts(const ChartFigure& fig) {
     for (const QAction* a : fig.contextMenu()->actions())
         texts << a->text();
     return texts;
+}
+
+// CIELAB of a colour as seen with full protan-, deuteran- or tritanopia
+// (Machado, Oliveira and Fernandes 2009), or normally (type 3).
+std::array<double, 3> seenLab(const QColor& colour, int type) {
+    static const double simulations[3][3][3] = {
+        {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}},
+        {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}},
+        {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
+    const auto linear = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    double rgb[3] = {linear(colour.red()), linear(colour.green()), linear(colour.blue())};
+    if (type < 3) {
+        double seen[3];
+        for (int i = 0; i < 3; ++i) {
+            const auto& m = simulations[type][i];
+            seen[i] = std::clamp(m[0] * rgb[0] + m[1] * rgb[1] + m[2] * rgb[2], 0.0, 1.0);
+        }
+        std::copy(seen, seen + 3, rgb);
+    }
+    const double X = (0.4124 * rgb[0] + 0.3576 * rgb[1] + 0.1805 * rgb[2]) / 0.95047;
+    const double Y = 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2];
+    const double Z = (0.0193 * rgb[0] + 0.1192 * rgb[1] + 0.9505 * rgb[2]) / 1.08883;
+    const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    return {116 * f(Y) - 16, 500 * (f(X) - f(Y)), 200 * (f(Y) - f(Z))};
+}
+
+// The least CIELAB distance between two colours for any of those eyes.
+double leastSeenDistance(const QColor& a, const QColor& b) {
+    double least = INFINITY;
+    for (int type = 0; type < 4; ++type) {
+        const auto p = seenLab(a, type), q = seenLab(b, type);
+        least = std::min(least, std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]));
+    }
+    return least;
 }
 
 TEST(EquationCurves, EachRivalDrawnNamedReadAndShownThenTakenAway) {
@@ -88,7 +128,11 @@ TEST(EquationCurves, EachRivalDrawnNamedReadAndShownThenTakenAway) {
     ASSERT_TRUE(own);
     EXPECT_EQ(critical->data()->begin()->key, own->V);
     EXPECT_EQ(critical->data()->begin()->value, own->P);
-    EXPECT_TRUE(fig.legend().names().contains("saturation dome (Peng-Robinson)"));
+    // Each named after its equation, as the model's are.
+    EXPECT_EQ(fig.legend().names(),
+              QStringList({"Methane, 152.0 K, Peng-Robinson", "Soave-Redlich-Kwong", "dome (SRK)", "critical point (SRK)",
+                           "van der Waals", "dome (vdW)", "critical point (vdW)", "saturation dome (Peng-Robinson)",
+                           "critical point (Peng-Robinson)"}));
     overlays->action("Saturation dome")->setChecked(false);
     overlays->action("Critical point")->setChecked(false);
     EXPECT_EQ(equations->drawn().size(), 2u);
@@ -118,6 +162,35 @@ TEST(EquationCurves, ARivalRunNamesItsEquation) {
     // Its isochore and its vapour-pressure curve.
     ASSERT_EQ(equations->drawn().size(), 3u);
     EXPECT_EQ(equations->drawn()[0].curve->data()->size(), static_cast<int>(run.state.Temperature.size()));
+}
+
+// Every equation's colour stays apart from the others', the run's black and
+// each overlay's for colour-blind eyes too, as the kept curves' do.
+TEST(EquationCurves, ColoursAreToldApartByEveryEye) {
+    const RunInputs in = lectureInputs(VP);
+    const RunState state = lectureRun(in);
+    ChartFigure fig(in, state);
+    auto* overlays = new ChartOverlays(fig, in, state);
+    overlays->updateAvailability();
+    using Kind = ChartOverlays::Kind;
+    overlays->switchOn({Kind::ModelIsotherm, Kind::Dome, Kind::Spinodal, Kind::Critical, Kind::MeasuredSaturation});
+    std::vector<std::pair<QString, QColor>> others{{"run", Qt::black}};
+    for (const auto& d : overlays->drawn()) {
+        const bool line = d.curve->pen().style() != Qt::NoPen;
+        const QColor c = line ? d.curve->pen().color() : d.curve->scatterStyle().brush().color();
+        others.push_back({d.readoutName, c});
+    }
+    ASSERT_GE(others.size(), 6u);
+    // The kept curves' sequence, from its lightest to its darkest.
+    for (std::size_t rank = 0; rank < 5; ++rank) others.push_back({"kept curve", keptColour(rank, 5)});
+    constexpr double Apart = 15;  // CIELAB units: clearly different side by side
+    for (Equation e : AllEquations) {
+        SCOPED_TRACE(EquationKey(e));
+        for (Equation f : AllEquations)
+            if (f > e) EXPECT_GE(leastSeenDistance(equationColour(e), equationColour(f)), Apart) << EquationKey(f);
+        for (const auto& [name, colour] : others)
+            EXPECT_GE(leastSeenDistance(equationColour(e), colour), Apart) << name.toStdString();
+    }
 }
 
 }  // namespace
