@@ -9,6 +9,7 @@
 
 #include "chart_curve.h"
 #include "chart_overlays.h"
+#include "cubic_saturation.h"
 #include "measured_saturation.h"
 #include "number_text.h"
 #include "phase_envelope.h"
@@ -51,7 +52,15 @@ void ChartOverlays::showMeasuredSaturation(QCPLayer* marks, DataExtent& ex, Data
         return;
     }
     const auto critical = ModelCriticalPoint(substance());
+    // A rival's own saturated liquid: the model's solve knows only its own form.
+    std::optional<CubicSaturation> rival;
+    if (equation_ != Equation::PengRobinson)
+        rival.emplace(equation_, inputs_.Tc, inputs_.Pc, inputs_.w);
     const auto modelVliq = [&](double T) {
+        if (rival) {
+            const auto states = rival->at(T);
+            return states ? states->Vliq : std::nan("");
+        }
         const auto sat = critical ? SaturationAt(substance(), *critical, T) : std::nullopt;
         return sat ? sat->Vliq : std::nan("");
     };

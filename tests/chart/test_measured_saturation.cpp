@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <sstream>
 #include <qcustomplot.h>
 
 #include "chart_figure.h"
 #include "chart_overlays.h"
+#include "cubic_saturation.h"
+#include "equation_runs.h"
 #include "lecture_runs.h"
 #include "substance_library.h"
 
@@ -47,6 +50,26 @@ TEST(MeasuredSaturationOverlay, MarksTheMeasuredLiquidAtTheRunsStateWithTheModel
         measured->setChecked(false);
         EXPECT_TRUE(overlays->curves("Measured saturation").empty());
     }
+}
+
+// Beside a rival's run the model's liquid in the note is the rival's own.
+TEST(MeasuredSaturationOverlay, NamesTheRunsEquationsOwnLiquid) {
+    RunInputs in = lectureInputs(VT);
+    std::ostringstream quiet;
+    const DiagramRun run = RunEquationDiagram(Equation::SoaveRedlichKwong, in, quiet);
+    ASSERT_EQ(run.state.ErrorFlag, 0);
+    ChartFigure fig(in, run.state);
+    auto* overlays = new ChartOverlays(fig, in, run.state);
+    overlays->setEquation(Equation::SoaveRedlichKwong);
+    overlays->updateAvailability();
+    overlays->switchOn({ChartOverlays::Kind::MeasuredSaturation});
+    const auto curves = overlays->curves("Measured saturation");
+    ASSERT_EQ(curves.size(), 2u);
+    const double T = curves[1]->data()->begin()->value;  // K
+    const auto own = CubicSaturation(Equation::SoaveRedlichKwong, in.Tc, in.Pc, in.w).at(T);
+    ASSERT_TRUE(own);
+    const QString line = QStringLiteral("model: Vliq = ") + QString::number(own->Vliq, 'f', 5);
+    EXPECT_TRUE(overlays->note().contains(line)) << overlays->note().toStdString();
 }
 
 }  // namespace
