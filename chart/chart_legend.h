@@ -8,6 +8,7 @@
 // after every zoom and pan. Without entries and notes neither is drawn, and
 // the chart is as it was.
 
+#include <QFont>
 #include <QObject>
 #include <QRectF>
 #include <QString>
@@ -54,9 +55,14 @@ private:
     double readoutHeight() const;
     void putLegend(const QRectF& r);
     void putNote(const QRectF& r);
+    // Smaller text, at the chart's boxes' shrink level.
+    void shrinkLegend(int level);
+    void shrinkNote(int level);
 
     QCustomPlot* plot_;
     QCPItemText* note_ = nullptr;  // made when first needed
     QRectF legendRect_, noteRect_;
+    QFont noteFont_;
+    std::vector<std::pair<QFont, QFont>> shrunkLegend_;  // a font set at a shrink level, and the font it came from
     int readoutLines_ = 1;
 };

@@ -72,7 +72,7 @@ TEST(ChartBoxes, NoBoxCoversAnotherTheRunOrThePointItReads) {
         {"methane 152 K, log-log", VP, true},
         {"methane 152 K, four notches in", VP, false, 4},
         {"methane 152 K, family", VP, false, 0, true},
-        {"methane 152 K, family, log-log", VP, true, 0, true, false},
+        {"methane 152 K, family, log-log", VP, true, 0, true},
         {"ethane 10 atm", VT},
         {"CO2 0.1 L/mol", TP},
         {"CO2 0.1 L/mol, log pressure", TP, true},
