@@ -129,6 +129,10 @@ void ChartLegend::putNote(const QRectF& r) {
 void ChartLegend::setEntries(const std::vector<Entry>& entries) {
     QCPLegend* legend = plot_->legend;
     legend->clearItems();
+    if (scale_ && !entries.empty())
+        legend->addItem(new FamilyScaleItem(legend, scale_->count, familyScaleTitle(*scale_, scaleType_),
+                                            familyScaleEnd(scale_->first, scaleUnits_),
+                                            familyScaleEnd(scale_->last, scaleUnits_)));
     for (const Entry& e : entries) {
         e.series->setName(e.name);
         legend->addItem(new QCPPlottableLegendItem(legend, e.series));
@@ -136,6 +140,11 @@ void ChartLegend::setEntries(const std::vector<Entry>& entries) {
     legend->setVisible(!entries.empty());
     if (entries.empty())
         legendRect_ = QRectF();
+}
+
+void ChartLegend::setFamilyScale(std::optional<FamilyScale> scale, int typeSelect) {
+    scale_ = std::move(scale);
+    scaleType_ = typeSelect;
 }
 
 void ChartLegend::setNote(const QString& text) {
