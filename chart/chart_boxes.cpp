@@ -133,7 +133,9 @@ const InkMap& ChartBoxes::ink() {
         const bool markers = !curve->scatterStyle().isNone();
         const double radius = markers ? curve->scatterStyle().size() / 2 : 0;  // px
         QVector<QPointF> dots;
-        const QVector<QPointF> line = decimatedLine(curve, frame, QTransform::fromScale(1.0 / CellPx, 1.0 / CellPx), markers ? &dots : nullptr, radius);
+        auto* fast = dynamic_cast<FastCurve*>(curve);
+        const QVector<QPointF> line = decimatedLine(curve, frame, QTransform::fromScale(1.0 / CellPx, 1.0 / CellPx),
+                                                    markers ? &dots : nullptr, radius, fast ? fast->blocks() : nullptr);
         std::optional<QPointF> lastDot;
         for (const QPointF& p : dots)
             // One disc a cell is enough: dense markers draw a band anyway.
