@@ -195,26 +195,35 @@ QRectF ChartBoxes::choose(QSizeF size, std::vector<QRectF> options, const std::v
     const QRectF frame = plot_->axisRect()->rect();
     const std::vector<QRectF> general = candidates(frame, size);
     options.insert(options.end(), general.begin(), general.end());
-    std::vector<QRectF> obstacles = avoid;
-    obstacles.push_back(keepClear);
-    const std::vector<QRectF> near = besides(frame, size, obstacles);
-    options.insert(options.end(), near.begin(), near.end());
     const InkMap& map = ink();
     // Lexicographic: covering what must stay clear, covering other boxes,
     // then the ink under it; the earlier candidate on a tie.
     std::size_t best = 0;
     std::tuple<bool, int, long> bestCost{true, 0, 0};
-    for (std::size_t k = 0; k < options.size(); ++k) {
-        const QRectF& r = options[k];
-        const bool covers = !keepClear.isNull() && r.intersects(keepClear);
-        int overlaps = 0;
-        for (const QRectF& a : avoid)
-            overlaps += !a.isEmpty() && r.intersects(a);
-        const std::tuple<bool, int, long> cost{covers, overlaps, map.inkIn(r)};
-        if (k == 0 || cost < bestCost) {
-            best = k;
-            bestCost = cost;
+    const auto pick = [&](std::size_t from) {
+        for (std::size_t k = from; k < options.size(); ++k) {
+            const QRectF& r = options[k];
+            const bool covers = !keepClear.isNull() && r.intersects(keepClear);
+            int overlaps = 0;
+            for (const QRectF& a : avoid)
+                overlaps += !a.isEmpty() && r.intersects(a);
+            const std::tuple<bool, int, long> cost{covers, overlaps, map.inkIn(r)};
+            if (k == 0 || cost < bestCost) {
+                best = k;
+                bestCost = cost;
+            }
         }
+    };
+    pick(0);
+    // Only a crowded chart looks into the gaps beside the boxes: where the
+    // grid has a clear place, the boxes stay where they always went.
+    if (std::get<0>(bestCost) || std::get<1>(bestCost) > 0 || std::get<2>(bestCost) >= RunInk) {
+        std::vector<QRectF> obstacles = avoid;
+        obstacles.push_back(keepClear);
+        const std::vector<QRectF> near = besides(frame, size, obstacles);
+        const std::size_t from = options.size();
+        options.insert(options.end(), near.begin(), near.end());
+        pick(from);
     }
     if (clear)
         *clear = !std::get<0>(bestCost) && std::get<1>(bestCost) == 0;
