@@ -133,7 +133,9 @@ const InkMap& ChartBoxes::ink() {
         const bool markers = !curve->scatterStyle().isNone();
         const double radius = markers ? curve->scatterStyle().size() / 2 : 0;  // px
         QVector<QPointF> dots;
-        const QVector<QPointF> line = decimatedLine(curve, frame, QTransform::fromScale(1.0 / CellPx, 1.0 / CellPx), markers ? &dots : nullptr, radius);
+        auto* fast = dynamic_cast<FastCurve*>(curve);
+        const QVector<QPointF> line = decimatedLine(curve, frame, QTransform::fromScale(1.0 / CellPx, 1.0 / CellPx),
+                                                    markers ? &dots : nullptr, radius, fast ? fast->blocks() : nullptr);
         std::optional<QPointF> lastDot;
         for (const QPointF& p : dots)
             // One disc a cell is enough: dense markers draw a band anyway.
@@ -165,8 +167,31 @@ std::vector<QRectF> ChartBoxes::candidates(const QRectF& frame, QSizeF size) {
     return edge;
 }
 
+std::vector<QRectF> ChartBoxes::besides(const QRectF& frame, QSizeF size, const std::vector<QRectF>& obstacles) {
+    const double gap = chartBoxInset();
+    const double w = size.width(), h = size.height();
+    const QRectF inside = frame.adjusted(gap, gap, -gap, -gap);
+    if (w > inside.width() || h > inside.height())
+        return {};
+    // Each box's sides against each other's and the frame's: where a
+    // side of one ends, the next may begin.
+    std::vector<double> xs = {inside.left(), inside.right() - w}, ys = {inside.top(), inside.bottom() - h};
+    for (const QRectF& o : obstacles) {
+        if (o.isEmpty())
+            continue;
+        xs.insert(xs.end(), {o.right() + gap, o.left() - gap - w, o.left(), o.right() - w});
+        ys.insert(ys.end(), {o.bottom() + gap, o.top() - gap - h, o.top(), o.bottom() - h});
+    }
+    std::vector<QRectF> out;
+    for (double y : ys)
+        for (double x : xs)
+            if (x >= inside.left() && y >= inside.top() && x + w <= inside.right() && y + h <= inside.bottom())
+                out.emplace_back(x, y, w, h);
+    return out;
+}
+
 QRectF ChartBoxes::choose(QSizeF size, std::vector<QRectF> options, const std::vector<QRectF>& avoid,
-                          const QRectF& keepClear) {
+                          const QRectF& keepClear, bool* clear) {
     const QRectF frame = plot_->axisRect()->rect();
     const std::vector<QRectF> general = candidates(frame, size);
     options.insert(options.end(), general.begin(), general.end());
@@ -175,26 +200,41 @@ QRectF ChartBoxes::choose(QSizeF size, std::vector<QRectF> options, const std::v
     // then the ink under it; the earlier candidate on a tie.
     std::size_t best = 0;
     std::tuple<bool, int, long> bestCost{true, 0, 0};
-    for (std::size_t k = 0; k < options.size(); ++k) {
-        const QRectF& r = options[k];
-        const bool covers = !keepClear.isNull() && r.intersects(keepClear);
-        int overlaps = 0;
-        for (const QRectF& a : avoid)
-            overlaps += !a.isEmpty() && r.intersects(a);
-        const std::tuple<bool, int, long> cost{covers, overlaps, map.inkIn(r)};
-        if (k == 0 || cost < bestCost) {
-            best = k;
-            bestCost = cost;
+    const auto pick = [&](std::size_t from) {
+        for (std::size_t k = from; k < options.size(); ++k) {
+            const QRectF& r = options[k];
+            const bool covers = !keepClear.isNull() && r.intersects(keepClear);
+            int overlaps = 0;
+            for (const QRectF& a : avoid)
+                overlaps += !a.isEmpty() && r.intersects(a);
+            const std::tuple<bool, int, long> cost{covers, overlaps, map.inkIn(r)};
+            if (k == 0 || cost < bestCost) {
+                best = k;
+                bestCost = cost;
+            }
         }
+    };
+    pick(0);
+    // Only a crowded chart looks into the gaps beside the boxes: where the
+    // grid has a clear place, the boxes stay where they always went.
+    if (std::get<0>(bestCost) || std::get<1>(bestCost) > 0 || std::get<2>(bestCost) >= RunInk) {
+        std::vector<QRectF> obstacles = avoid;
+        obstacles.push_back(keepClear);
+        const std::vector<QRectF> near = besides(frame, size, obstacles);
+        const std::size_t from = options.size();
+        options.insert(options.end(), near.begin(), near.end());
+        pick(from);
     }
+    if (clear)
+        *clear = !std::get<0>(bestCost) && std::get<1>(bestCost) == 0;
     return options[best];
 }
 
-QRectF ChartBoxes::placeNow(QSizeF size, const std::vector<QRectF>& preferred, const QRectF& keepClear) {
+QRectF ChartBoxes::placeNow(QSizeF size, const std::vector<QRectF>& preferred, const QRectF& keepClear, bool* clear) {
     std::vector<QRectF> avoid;
     for (const auto& [id, r] : placed_)
         avoid.push_back(r);
-    return choose(size, preferred, avoid, keepClear);
+    return choose(size, preferred, avoid, keepClear, clear);
 }
 
 void ChartBoxes::place() {
@@ -205,21 +245,41 @@ void ChartBoxes::place() {
         emit placedAll();
         return;
     }
+    // The boxes at their own size while they all find a place apart; smaller
+    // only where they do not.
+    bool shrinks = false;
+    for (const auto& [id, e] : boxes_)
+        shrinks = shrinks || bool(e.box.shrink);
+    int level = 0;
+    while (!placeAt(level) && shrinks && level + 1 < ShrinkLevels)
+        ++level;
+    emit placedAll();
+}
+
+bool ChartBoxes::placeAt(int level) {
+    const QRectF frame = plot_->axisRect()->rect();
     std::vector<std::pair<int, int>> order;  // rank, id
     for (const auto& [id, e] : boxes_)
         order.push_back({e.rank, id});
     std::sort(order.begin(), order.end());
+    for (const auto& [rank, id] : order)
+        if (const Box& box = boxes_.at(id).box; box.shrink)
+            box.shrink(level);
     placed_.clear();
     std::vector<QRectF> avoid;
+    bool apart = true;
     for (const auto& [rank, id] : order) {
         const Box& box = boxes_.at(id).box;
         const std::optional<QSizeF> size = box.size();
         if (!size)
             continue;
-        const QRectF r = choose(*size, box.preferred ? box.preferred(frame, *size) : std::vector<QRectF>(), avoid, QRectF());
+        bool clear = true;
+        const QRectF r =
+            choose(*size, box.preferred ? box.preferred(frame, *size) : std::vector<QRectF>(), avoid, QRectF(), &clear);
+        apart = apart && clear;
         placed_[id] = r;
         avoid.push_back(r);
         box.put(r);
     }
-    emit placedAll();
+    return apart;
 }

@@ -62,7 +62,15 @@ public:
         std::function<void(const QRectF&)> put;
         // Its own first choices, in order, before the general candidates.
         std::function<std::vector<QRectF>(const QRectF& frame, QSizeF size)> preferred;
+        // Draws the box at a smaller size, level 0 (as it is) to ShrinkLevels - 1;
+        // nothing keeps it at its size.
+        std::function<void(int level)> shrink;
     };
+    // The text scale of each shrink level: the boxes shrink together, one
+    // level at a time, only while some of them has no place clear of the
+    // others; never below a size still read on a slide from the back row.
+    static constexpr int ShrinkLevels = 4;
+    static constexpr double shrinkScale(int level) { return 1.0 - 0.1 * level; }
     // A box placed at every layout, after those of lower rank; the id takes it out.
     int add(int rank, Box box);
     void remove(int id);
@@ -73,7 +81,9 @@ public:
     // A place for a box of `size` now, for the current view: clear of the
     // placed boxes and of `keepClear` where it can be. `preferred` are tried
     // first and win ties.
-    QRectF placeNow(QSizeF size, const std::vector<QRectF>& preferred, const QRectF& keepClear = QRectF());
+    // `clear` tells whether it found such a place.
+    QRectF placeNow(QSizeF size, const std::vector<QRectF>& preferred, const QRectF& keepClear = QRectF(),
+                    bool* clear = nullptr);
 
     // Where the boxes were placed at the last layout, by id.
     std::map<int, QRectF> placed() const { return placed_; }
@@ -86,6 +96,10 @@ public:
 
     // Every place the frame offers a box of `size`, edges first.
     static std::vector<QRectF> candidates(const QRectF& frame, QSizeF size);
+    // Places of a box of `size` against each side of each of `obstacles`,
+    // inside the frame: the gaps between boxes are narrower than the
+    // general candidates' steps.
+    static std::vector<QRectF> besides(const QRectF& frame, QSizeF size, const std::vector<QRectF>& obstacles);
 
 signals:
     // After every layout's placing, before the plot draws.
@@ -94,7 +108,10 @@ signals:
 private:
     explicit ChartBoxes(QCustomPlot* plot);
     const InkMap& ink();
-    QRectF choose(QSizeF size, std::vector<QRectF> options, const std::vector<QRectF>& avoid, const QRectF& keepClear);
+    QRectF choose(QSizeF size, std::vector<QRectF> options, const std::vector<QRectF>& avoid, const QRectF& keepClear,
+                  bool* clear = nullptr);
+    // Places every box at one shrink level; false while two of them overlap.
+    bool placeAt(int level);
 
     QCustomPlot* plot_;
     struct Entry {

@@ -278,7 +278,7 @@ private:
 }  // namespace
 
 QVector<QPointF> decimatedLine(const QCPCurve* curve, const QRectF& frame, const QTransform& toDevice,
-                               QVector<QPointF>* markers, double reach) {
+                               QVector<QPointF>* markers, double reach, PointBlocks* blocks) {
     QVector<QPointF> line;
     line.reserve(static_cast<qsizetype>(4 * (frame.width() * toDevice.m11() + 4)));
     const double left = frame.left(), right = frame.right();
@@ -311,14 +311,12 @@ QVector<QPointF> decimatedLine(const QCPCurve* curve, const QRectF& frame, const
     const bool scaleOnly = toDevice.type() <= QTransform::TxScale;
     const double sx = toDevice.m11(), dx = toDevice.dx(), sy = toDevice.m22(), dy = toDevice.dy();
     const auto device = [&](QPointF p) { return scaleOnly ? QPointF(sx * p.x() + dx, sy * p.y() + dy) : toDevice.map(p); };
-    qsizetype i = 0;
-    for (const QCPCurveData& d : *curve->data()) {
+    const auto visit = [&](qsizetype at, const QCPCurveData& d) {
         const QPointF p(xMap(d.key), yMap(d.value));
-        const qsizetype at = i++;
         if (!std::isfinite(p.x()) || !std::isfinite(p.y())) {
             flush();
             line.append(QPointF(qQNaN(), qQNaN()));
-            continue;
+            return;
         }
         // The column's floor only where the point leaves the last one.
         std::int64_t c;
@@ -360,6 +358,93 @@ QVector<QPointF> decimatedLine(const QCPCurve* curve, const QRectF& frame, const
                 }
             }
         }
+    };
+    const QCPCurveDataContainer& data = *curve->data();
+    const auto begin = data.constBegin();
+    const qsizetype n = data.size();
+    const std::vector<PointBlocks::Block>* summary = blocks && scaleOnly ? &blocks->of(data) : nullptr;
+    const bool xLog = curve->keyAxis()->scaleType() == QCPAxis::stLogarithmic;
+    const bool yLog = curve->valueAxis()->scaleType() == QCPAxis::stLogarithmic;
+    // A block that lies in one column, and for markers in one device pixel
+    // or wholly away from the frame, leaves what its points would one by
+    // one: the first, the extremes, the last, and the first one's marker.
+    const auto takeWhole = [&](const PointBlocks::Block& b, qsizetype start, qsizetype end) {
+        if (!b.plain || (xLog && b.keyMin <= 0) || (yLog && b.valueMin <= 0))
+            return false;
+        const double xa = std::min(xMap(b.keyMin), xMap(b.keyMax)), xb = std::max(xMap(b.keyMin), xMap(b.keyMax));
+        const double yOfMin = yMap(b.valueMin), yOfMax = yMap(b.valueMax);
+        const double ya = std::min(yOfMin, yOfMax), yb = std::max(yOfMin, yOfMax);
+        std::int64_t c;
+        if (xb < left) {
+            c = LeftOf;
+        } else if (xa > right) {
+            c = RightOf;
+        } else if (xa >= left && xb <= right) {
+            c = static_cast<std::int64_t>(std::floor(sx * xa + dx));
+            if (static_cast<std::int64_t>(std::floor(sx * xb + dx)) != c)
+                return false;
+        } else {
+            return false;
+        }
+        const QCPCurveData& d0 = *(begin + start);
+        const QPointF p0(xMap(d0.key), yMap(d0.value));
+        bool marks = false;
+        if (markers) {
+            const bool inside = xa >= near.left() && xb <= near.right() && ya >= near.top() && yb <= near.bottom();
+            const bool outside = xb < near.left() || xa > near.right() || yb < near.top() || ya > near.bottom();
+            if (!inside && !outside)
+                return false;
+            if (inside) {
+                const double d0x = sx * xa + dx, d1x = sx * xb + dx, d0y = sy * ya + dy, d1y = sy * yb + dy;
+                if (std::floor(std::min(d0x, d1x)) != std::floor(std::max(d0x, d1x)) ||
+                    std::floor(std::min(d0y, d1y)) != std::floor(std::max(d0y, d1y)))
+                    return false;
+                marks = true;
+            }
+        }
+        const QCPCurveData& dl = *(begin + (end - 1));
+        const Pick lastPick{end - 1, QPointF(xMap(dl.key), yMap(dl.value))};
+        const bool minIsLow = yOfMin <= yOfMax;
+        const qsizetype lowAt = minIsLow ? b.valueMinAt : b.valueMaxAt, highAt = minIsLow ? b.valueMaxAt : b.valueMinAt;
+        const QCPCurveData& dLow = *(begin + lowAt);
+        const QCPCurveData& dHigh = *(begin + highAt);
+        const Pick lowPick{lowAt, QPointF(xMap(dLow.key), yMap(dLow.value))};
+        const Pick highPick{highAt, QPointF(xMap(dHigh.key), yMap(dHigh.value))};
+        if (!open || c != column) {
+            flush();
+            open = true;
+            column = c;
+            first = low = high = {start, p0};
+        }
+        last = lastPick;
+        if (lowPick.p.y() < low.p.y())
+            low = lowPick;
+        if (highPick.p.y() > high.p.y())
+            high = highPick;
+        if (marks) {
+            const QPointF dp = device(p0);
+            if (!(lastMarker && dp.x() >= markerPixel.x() && dp.x() < markerPixel.x() + 1 && dp.y() >= markerPixel.y() &&
+                  dp.y() < markerPixel.y() + 1)) {
+                const QPointF cell(std::floor(dp.x()), std::floor(dp.y()));
+                const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell.x())) << 32) |
+                                          static_cast<std::uint32_t>(cell.y());
+                if (key != lastMarker) {
+                    markers->append(p0);
+                    lastMarker = key;
+                    markerPixel = cell;
+                }
+            }
+        }
+        return true;
+    };
+    for (qsizetype i = 0; i < n;) {
+        if (summary && i % PointBlocks::Size == 0 && i + PointBlocks::Size <= n &&
+            takeWhole((*summary)[static_cast<std::size_t>(i / PointBlocks::Size)], i, i + PointBlocks::Size)) {
+            i += PointBlocks::Size;
+            continue;
+        }
+        visit(i, *(begin + i));
+        ++i;
     }
     flush();
     return line;
@@ -379,7 +464,8 @@ void FastCurve::drawDecimated(QCPPainter* painter) {
     const double reach = style.isNone() ? 0 : style.size() / 2 + style.pen().widthF();  // px
     QVector<QPointF> markers;
     const QVector<QPointF> line =
-        decimatedLine(this, frame, deviceTransformOf(painter), style.isNone() ? nullptr : &markers, reach);
+        decimatedLine(this, frame, deviceTransformOf(painter), style.isNone() ? nullptr : &markers, reach,
+                      summarised_ ? &blocks_ : nullptr);
     if (lineStyle() != lsNone) {
         applyDefaultAntialiasingHint(painter);
         painter->setPen(pen());

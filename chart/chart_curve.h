@@ -13,6 +13,8 @@
 
 #include <qcustomplot.h>
 
+#include "point_blocks.h"
+
 class FastCurve : public QCPCurve {
 public:
     FastCurve(QCPAxis* keyAxis, QCPAxis* valueAxis);
@@ -26,6 +28,10 @@ public:
     // column and its lowest and highest, and one marker a pixel. The
     // pixels come out as with every point; files always get every point.
     void setDecimated(bool on) { decimated_ = on; }
+    // Decimated by blocks of points summed up once (point_blocks.h) rather
+    // than point by point at every repaint; the same pixels either way.
+    void setSummarised(bool on) { summarised_ = on; }
+    PointBlocks* blocks() { return summarised_ ? &blocks_ : nullptr; }
 
     double selectTest(const QPointF& pos, bool onlySelectable, QVariant* details = nullptr) const override;
 
@@ -43,6 +49,8 @@ private:
     void drawDecimated(QCPPainter* painter);
     bool addedPoints_ = false;
     bool decimated_ = true;
+    bool summarised_ = true;
+    PointBlocks blocks_;
 };
 
 // The polyline of `curve` in widget pixels with, in each device pixel column
@@ -51,8 +59,10 @@ private:
 // right of `frame` count as one each. A non-finite point stays as a break.
 // With `markers`, also the pixels of the points that get a marker (added
 // points left out) within `reach` of the frame, each pixel once in a row.
+// With `blocks`, the blocks of points that fall in one column are taken
+// whole, to the same polyline and markers.
 QVector<QPointF> decimatedLine(const QCPCurve* curve, const QRectF& frame, const QTransform& toDevice,
-                               QVector<QPointF>* markers, double reach);
+                               QVector<QPointF>* markers, double reach, PointBlocks* blocks = nullptr);
 
 // Points to pixels of the figure, which is drawn at 100 dots per inch.
 inline constexpr double FigureDpi = 100.0;

@@ -280,6 +280,7 @@ void ChartFigure::setKeptCurves(std::span<const FamilyCurve> runs) {
     for (const KeptCurves::Curve& k : kept_->curves())
         readout_->removeCurve(k.curve);
     kept_->set(runs);
+    legend_->setFamilyScale(familyScale(runs), typeSelect_);
     for (const KeptCurves::Curve& k : kept_->curves()) {
         const QString detail = k.equilibrium.isEmpty() ? QString() : QLatin1Char('\n') + k.equilibrium;
         readout_->addCurve(k.curve, k.name, [detail](std::size_t) { return detail; });
@@ -428,8 +429,9 @@ void ChartFigure::layersChanged() {
     const bool equationsOn = equations_ && equations_->anyOn();
     std::vector<ChartLegend::Entry> entries;
     if (overlaysOn || !kept_->curves().empty() || equationsOn) {
-        for (const KeptCurves::Curve& k : kept_->curves())
-            entries.push_back({k.curve, k.name});
+        if (!legend_->foldsFamily())
+            for (const KeptCurves::Curve& k : kept_->curves())
+                entries.push_back({k.curve, k.name});
         entries.push_back({series_.front(), equationLabel(equations_, inputs_ ? runLabel(*inputs_, reduced_ ? UnitSystem{} : units_) : overlays_->runName())});
         if (equations_)
             for (const EquationCurves::Drawn& d : equations_->drawn())
@@ -442,6 +444,7 @@ void ChartFigure::layersChanged() {
                 if (!d.legendName.isEmpty())
                     entries.push_back({d.curve, equationOverlayName(equations_, d.legendName)});
     }
+    legend_->setScaleUnits(reduced_ ? UnitSystem{} : units_);
     legend_->setEntries(entries);
     legend_->setNote(overlays_ ? overlays_->note() : QString());
     // Beside kept curves the readout adds a line of equilibrium values, in

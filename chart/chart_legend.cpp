@@ -2,6 +2,7 @@
 #include "chart_legend.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -59,7 +60,8 @@ ChartLegend::ChartLegend(QCustomPlot* plot) : QObject(plot), plot_(plot) {
                                     return std::nullopt;
                                 return plot_->legend->minimumOuterSizeHint();
                             },
-                            [this](const QRectF& r) { putLegend(r); }, preferred});
+                            [this](const QRectF& r) { putLegend(r); }, preferred,
+                            [this](int level) { shrinkLegend(level); }});
     boxes->add(NoteRank, {[this]() -> std::optional<QSizeF> {
                               if (!note_ || !note_->visible())
                                   return std::nullopt;
@@ -67,7 +69,37 @@ ChartLegend::ChartLegend(QCustomPlot* plot) : QObject(plot), plot_(plot) {
                               return nfm.boundingRect(QRectF(), Qt::AlignLeft, note_->text()).size() +
                                      QSizeF(2 * note_->padding().left(), 2 * note_->padding().top());
                           },
-                          [this](const QRectF& r) { putNote(r); }, preferred});
+                          [this](const QRectF& r) { putNote(r); }, preferred,
+                          [this](int level) { shrinkNote(level); }});
+}
+
+void ChartLegend::shrinkLegend(int level) {
+    QCPLegend* legend = plot_->legend;
+    // The font as the figure's settings left it is the base; one set here
+    // for an earlier level is not.
+    QFont base = legend->font();
+    for (const auto& [set, from] : shrunkLegend_)
+        if (set == base)
+            base = from;
+    if (level == 0) {
+        if (legend->font() != base)
+            legend->setFont(base);
+        return;
+    }
+    QFont font = base;
+    font.setPointSizeF(base.pointSizeF() * ChartBoxes::shrinkScale(level));
+    if (std::none_of(shrunkLegend_.begin(), shrunkLegend_.end(), [&font](const auto& p) { return p.first == font; }))
+        shrunkLegend_.emplace_back(font, base);
+    legend->setFont(font);
+}
+
+void ChartLegend::shrinkNote(int level) {
+    if (!note_)
+        return;
+    QFont font = noteFont_;
+    font.setPointSizeF(noteFont_.pointSizeF() * ChartBoxes::shrinkScale(level));
+    if (note_->font() != font)
+        note_->setFont(font);
 }
 
 double ChartLegend::readoutHeight() const {
@@ -97,6 +129,10 @@ void ChartLegend::putNote(const QRectF& r) {
 void ChartLegend::setEntries(const std::vector<Entry>& entries) {
     QCPLegend* legend = plot_->legend;
     legend->clearItems();
+    if (scale_ && !entries.empty())
+        legend->addItem(new FamilyScaleItem(legend, scale_->count, familyScaleTitle(*scale_, scaleType_),
+                                            familyScaleEnd(scale_->first, scaleUnits_),
+                                            familyScaleEnd(scale_->last, scaleUnits_)));
     for (const Entry& e : entries) {
         e.series->setName(e.name);
         legend->addItem(new QCPPlottableLegendItem(legend, e.series));
@@ -104,6 +140,11 @@ void ChartLegend::setEntries(const std::vector<Entry>& entries) {
     legend->setVisible(!entries.empty());
     if (entries.empty())
         legendRect_ = QRectF();
+}
+
+void ChartLegend::setFamilyScale(std::optional<FamilyScale> scale, int typeSelect) {
+    scale_ = std::move(scale);
+    scaleType_ = typeSelect;
 }
 
 void ChartLegend::setNote(const QString& text) {
@@ -119,6 +160,7 @@ void ChartLegend::setNote(const QString& text) {
             plot_->addLayer(QStringLiteral("notes"), plot_->layer(QStringLiteral("legend")), QCustomPlot::limAbove);
         note_->setLayer(QStringLiteral("notes"));
         styleChartBox(note_, plot_);
+        noteFont_ = note_->font();
         note_->setTextAlignment(Qt::AlignLeft);
     }
     note_->setText(text);

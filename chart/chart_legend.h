@@ -8,10 +8,15 @@
 // after every zoom and pan. Without entries and notes neither is drawn, and
 // the chart is as it was.
 
+#include <QFont>
 #include <QObject>
 #include <QRectF>
 #include <QString>
+#include <optional>
 #include <vector>
+
+#include "family_scale.h"
+#include "units.h"
 
 class QCPAbstractPlottable;
 class QCPItemText;
@@ -28,6 +33,13 @@ public:
     };
     // Entries in the order given; none hides the legend.
     void setEntries(const std::vector<Entry>& entries);
+    // A long family of kept curves shown as one colour scale, first in the
+    // legend, in place of their entries; nothing for rows as before. The
+    // scale's values are written in `units`. Both take effect at the next
+    // setEntries.
+    void setFamilyScale(std::optional<FamilyScale> scale, int typeSelect);
+    void setScaleUnits(const UnitSystem& units) { scaleUnits_ = units; }
+    bool foldsFamily() const { return scale_.has_value(); }
     // An empty text hides the box.
     void setNote(const QString& text);
 
@@ -54,9 +66,17 @@ private:
     double readoutHeight() const;
     void putLegend(const QRectF& r);
     void putNote(const QRectF& r);
+    // Smaller text, at the chart's boxes' shrink level.
+    void shrinkLegend(int level);
+    void shrinkNote(int level);
 
     QCustomPlot* plot_;
     QCPItemText* note_ = nullptr;  // made when first needed
     QRectF legendRect_, noteRect_;
+    QFont noteFont_;
+    std::optional<FamilyScale> scale_;
+    int scaleType_ = 0;
+    UnitSystem scaleUnits_;
+    std::vector<std::pair<QFont, QFont>> shrunkLegend_;  // a font set at a shrink level, and the font it came from
     int readoutLines_ = 1;
 };

@@ -246,23 +246,39 @@ void ChartReadout::place(bool repaint) {
         }
         if (nearest->detail)
             text += nearest->detail(best.index);
+        const QString values = text;
         if (series_.size() > 1)
-            text = nearest->name + QStringLiteral(":   ") + text;
-        box_->setText(text);
+            text = nearest->name + QStringLiteral(":   ") + values;
         // Top right or top left by choice, elsewhere rather than over the
         // point it reads or the chart's other boxes.
         const double inset = chartBoxInset();
         const QRectF frame = rect->rect();
         const QPointF marked(xAxis->coordToPixel(best.x), yAxis->coordToPixel(best.y));
         const QFontMetricsF fm(box_->font());
-        const QSizeF size = fm.boundingRect(QRectF(), Qt::AlignLeft, text).size() +
-                            QSizeF(2 * box_->padding().left(), 2 * box_->padding().top());  // px
-        const std::vector<QRectF> preferred = {
-            QRectF(QPointF(frame.right() - inset - size.width(), frame.top() + inset), size),
-            QRectF(QPointF(frame.left() + inset, frame.top() + inset), size)};
         const double clear = tracer_->size() / 2 + 2;  // px
         const QRectF spot(marked - QPointF(clear, clear), QSizeF(2 * clear, 2 * clear));
-        const QRectF at = ChartBoxes::of(plot_)->placeNow(size, preferred, spot);
+        const auto placeText = [&](const QString& t, bool* free) {
+            const QSizeF size = fm.boundingRect(QRectF(), Qt::AlignLeft, t).size() +
+                                QSizeF(2 * box_->padding().left(), 2 * box_->padding().top());  // px
+            const std::vector<QRectF> preferred = {
+                QRectF(QPointF(frame.right() - inset - size.width(), frame.top() + inset), size),
+                QRectF(QPointF(frame.left() + inset, frame.top() + inset), size)};
+            return ChartBoxes::of(plot_)->placeNow(size, preferred, spot, free);
+        };
+        bool free = true;
+        QRectF at = placeText(text, &free);
+        // A crowded chart may leave room for a narrower box only: the name
+        // on a line of its own.
+        if (!free && series_.size() > 1) {
+            const QString folded = nearest->name + QStringLiteral(":\n") + values;
+            bool foldedFree = true;
+            const QRectF foldedAt = placeText(folded, &foldedFree);
+            if (foldedFree) {
+                text = folded;
+                at = foldedAt;
+            }
+        }
+        box_->setText(text);
         box_->position->setCoords((at.left() - frame.left()) / frame.width(), (at.top() - frame.top()) / frame.height());
         box_->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
         rect_ = at;

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <array>
 
 #include <qcustomplot.h>
 
@@ -27,6 +28,7 @@ struct View {
     // The measured saturation adds a note and two legend entries: beside a
     // family on log-log axes they leave the readout no free place.
     bool measured = true;
+    int members = 3;  // of the family, from 130 to 190 K; past eight a colour scale names them
 };
 
 // Pixels of the run's own points inside `r`.
@@ -72,7 +74,9 @@ TEST(ChartBoxes, NoBoxCoversAnotherTheRunOrThePointItReads) {
         {"methane 152 K, log-log", VP, true},
         {"methane 152 K, four notches in", VP, false, 4},
         {"methane 152 K, family", VP, false, 0, true},
-        {"methane 152 K, family, log-log", VP, true, 0, true, false},
+        {"methane 152 K, family, log-log", VP, true, 0, true},
+        {"methane 152 K, twelve isotherms in a scale", VP, false, 0, true, true, 12},
+        {"methane 152 K, twelve isotherms in a scale, log-log", VP, true, 0, true, true, 12},
         {"ethane 10 atm", VT},
         {"CO2 0.1 L/mol", TP},
         {"CO2 0.1 L/mol, log pressure", TP, true},
@@ -83,9 +87,9 @@ TEST(ChartBoxes, NoBoxCoversAnotherTheRunOrThePointItReads) {
         const RunState state = lectureRun(in);
         std::vector<RunInputs> members;
         std::vector<RunState> states;
-        for (double t : {130.0, 170.0, 190.0}) {
+        for (int i = 0; i < v.members; ++i) {
             RunInputs m = in;
-            m.Tin = t;
+            m.Tin = v.members == 3 ? std::array{130.0, 170.0, 190.0}[i] : 130.0 + 60.0 * i / (v.members - 1);  // K
             members.push_back(m);
         }
         for (const RunInputs& m : members)

@@ -212,7 +212,7 @@ TEST(FigureSettings, BoxesKeepApartAtSlideSizes) {
     for (int type : {VP, TP}) {
         for (const double w : {WideSlideWidthIn, NarrowSlideWidthIn}) {
             SCOPED_TRACE(std::string(dataTypeLabel(type)) + " " + std::to_string(w));
-            Lecture run(type, true, false);
+            Lecture run(type, true);
             FigureSettings s = everything();
             s.widthIn = w;
             run.fig.setFigureSettings(s);
