@@ -101,6 +101,28 @@ TEST(ChartUnits, ReadoutNotesLegendAndTitleFollowTheUnits) {
     EXPECT_EQ(back.legend, classic.legend);
 }
 
+// A rival equation's curve reads its own equilibrium in the units, and in
+// the model's again after.
+TEST(ChartUnits, RivalEquationsEquilibriumFollowsTheUnits) {
+    const RunInputs in = lectureInputs(VP);
+    const RunState state = lectureRun(in);
+    ChartFigure fig(in, state);
+    auto* equations = new EquationCurves(fig.plot(), in, Equation::PengRobinson);
+    fig.adoptEquations(equations);
+    equations->switchOn({Equation::SoaveRedlichKwong});
+    const EquationCurves::Drawn srk = equations->drawn().front();
+    const auto read = [&] { return readAt(fig, srk.curve, static_cast<int>(srk.curve->data()->size()) - 1); };
+    const QString classic = read();
+    ASSERT_TRUE(classic.contains(QStringLiteral("\nPeq = "))) << classic.toStdString();
+    EXPECT_TRUE(classic.contains(QStringLiteral(" atm   Vliq = "))) << classic.toStdString();
+    fig.setUnits(*presetNamed("us"));
+    const QString us = read();
+    EXPECT_TRUE(us.contains(QStringLiteral(" psia   Vliq = "))) << us.toStdString();
+    EXPECT_TRUE(us.contains(QStringLiteral(" ft³/lbmol   Vgas = "))) << us.toStdString();
+    fig.setUnits(UnitSystem{});
+    EXPECT_EQ(read(), classic);
+}
+
 // The measured curves' notes name their temperatures and volumes in the units too.
 TEST(ChartUnits, MeasuredNotesFollowTheUnits) {
     struct Case {
