@@ -312,7 +312,7 @@ bool ChartFigure::setReduced(bool on) {
     readout_->setReduced(on);
     if (!units_.classic())
         showUnitTitles(*this, on ? UnitSystem{} : units_);
-    if (overlays_)
+    if (overlays_ && !units_.classic())
         overlays_->setUnits(on ? UnitSystem{} : units_);
     layersChanged();
     view_->reset();

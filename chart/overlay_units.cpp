@@ -11,8 +11,8 @@ QString ChartOverlays::valueIn(double model, Quantity q, int decimals) const {
 }
 
 void ChartOverlays::setUnits(const UnitSystem& units) {
-    if (units.T == units_.T && units.P == units_.P && units.V == units_.V && units.molarMass == units_.molarMass)
-        return;
+    // Drawn again even for the same units: a translated volume unit keeps
+    // its address while its shift changes.
     units_ = units;
     bool redrawn = false;
     for (const auto& [kind, action] : switches_) {
