@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QObject>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,8 +13,10 @@
 #include "failed_runs_note.h"
 #include "huge_pages.h"
 #include "input_window.h"
+#include "molar_mass_entry.h"
 #include "results_window.h"
 #include "run_driver.h"
+#include "unit_entry.h"
 #include "value_list.h"
 
 namespace {
@@ -26,10 +29,12 @@ void runUntilDestroyed(QWidget* window) {
     loop.exec();
 }
 
-// A run computed, shared with the kept curves rather than copied.
-KeptRun computed(const RunInputs& inputs, std::ostream& diagnostics) {
-    auto run = std::make_shared<const DiagramRun>(
-        RunEquationDiagram(static_cast<Equation>(inputs.eos), inputs, diagnostics));
+// A run computed, shared with the kept curves rather than copied. Its lines
+// name a value typed with a unit as it was typed.
+KeptRun computed(const RunInputs& inputs, std::ostream& diagnostics, std::span<const TypedUnit> typed) {
+    std::ostringstream said;
+    auto run = std::make_shared<const DiagramRun>(RunEquationDiagram(static_cast<Equation>(inputs.eos), inputs, said));
+    diagnostics << problemAsTyped(said.str(), typed);
     return {std::make_shared<const RunInputs>(inputs), std::shared_ptr<const RunState>(run, &run->state)};
 }
 
@@ -53,8 +58,12 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
     TranslationMethod translation = TranslationMethod::None;  // chosen under "Volume translation", until QUIT
     while (RetryFlag == 1) {
         bool ranToEnd = false;
+        std::vector<TypedUnit> typed;  // the entries typed in other units, as RUN read them
         auto* input = new InputWindow(inputs, nullptr, &family);
-        QObject::connect(input, &InputWindow::runAccepted, [&ranToEnd] { ranToEnd = true; });
+        QObject::connect(input, &InputWindow::runAccepted, [&ranToEnd, &typed, input, &inputs] {
+            ranToEnd = true;
+            typed = typedUnitsIn(input, molarMassIn(input, inputs.Mname));
+        });
         runUntilDestroyed(input);
         if (!ranToEnd) {
             // Closed by the window manager before RUN: the user is done.
@@ -70,7 +79,7 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
                 const Family f = EquationFamilyOf(static_cast<Equation>(inputs.eos), inputs, family.values);
                 for (std::size_t i = 0; i + 1 < f.members.size(); ++i) {
                     std::ostringstream said;
-                    KeptRun member = computed(f.members[i], said);
+                    KeptRun member = computed(f.members[i], said, typed);
                     diagnostics << said.str() << std::flush;
                     ++runs;
                     if (member.state->ErrorFlag == 0)
@@ -79,7 +88,7 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
                         failed.push_back(failedRun(f.members[i], said.str()));
                 }
             }
-            KeptRun run = computed(inputs, diagnostics);
+            KeptRun run = computed(inputs, diagnostics, typed);
             ++runs;
 
             auto* results = new ResultsWindow(std::move(run), std::move(members), &kept);

@@ -232,6 +232,8 @@ void ChartFigure::adoptOverlays(ChartOverlays* overlays) {
         menu_->addAction(a);
     QObject::connect(menu_, &QMenu::aboutToShow, overlays, [overlays] { overlays->updateAvailability(); });
     QObject::connect(overlays, &ChartOverlays::switched, plot_, [this] { overlaysSwitched(); });
+    if (!reduced_)
+        overlays->setUnits(units_);
 }
 
 void ChartFigure::overlaysSwitched() {
@@ -285,14 +287,6 @@ void ChartFigure::setKeptCurves(std::span<const FamilyCurve> runs) {
         const QString detail = k.equilibrium.isEmpty() ? QString() : QLatin1Char('\n') + k.equilibrium;
         readout_->addCurve(k.curve, k.name, [detail](std::size_t) { return detail; });
     }
-    // The run's curve is named as in the legend once others stand beside it.
-    if (kept_->curves().empty()) {
-        readout_->setCurveName(series_.front(), runReadoutName_);
-    } else {
-        const QString line = equilibriumLine(*inputs_, *state_);
-        const QString detail = line.isEmpty() ? QString() : QLatin1Char('\n') + line;
-        readout_->setCurveName(series_.front(), runLabel(*inputs_), [detail](std::size_t) { return detail; });
-    }
     layersChanged();
     view_->fitUnlessMoved();
     plot_->replot();
@@ -319,6 +313,8 @@ bool ChartFigure::setReduced(bool on) {
     readout_->setReduced(on);
     if (!units_.classic())
         showUnitTitles(*this, on ? UnitSystem{} : units_);
+    if (overlays_ && !units_.classic())
+        overlays_->setUnits(on ? UnitSystem{} : units_);
     layersChanged();
     view_->reset();
     plot_->replot();
@@ -341,6 +337,8 @@ void ChartFigure::setUnits(const UnitSystem& units) {
     units_ = units;
     if (!reduced_)
         showUnitTitles(*this, units_);
+    if (overlays_ && !reduced_)
+        overlays_->setUnits(units_);
     layersChanged();
     view_->reset();
     plot_->replot();
@@ -392,6 +390,8 @@ void ChartFigure::applyCoordinates() {
 
 void ChartFigure::layersChanged() {
     applyCoordinates();
+    nameInUnits(readout_, series_.front(), inputs_, state_, equations_, reduced_ ? UnitSystem{} : units_,
+                !kept_->curves().empty());
     if (overlays_) {
         for (const ChartOverlays::Drawn& d : overlays_->drawn())
             if (!d.reducedReadoutName.isEmpty())
@@ -452,4 +452,4 @@ void ChartFigure::layersChanged() {
     legend_->setReadoutLines(1 + (reduced_ ? 1 : 0) + (kept_->curves().empty() ? 0 : 1));
 }
 
-QString ChartFigure::runTitle() const { return inputs_ ? runLabel(*inputs_) : QString(); }
+QString ChartFigure::runTitle() const { return inputs_ ? runLabel(*inputs_, reduced_ ? UnitSystem{} : units_) : QString(); }

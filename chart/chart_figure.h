@@ -72,6 +72,9 @@ public:
     // slide; the chart on screen stays as it is. The defaults change nothing.
     void setFigureSettings(const FigureSettings& settings) { settings_ = settings; }
     const FigureSettings& figureSettings() const { return settings_; }
+    // The title that FigureSettings::Title::Run stands for: the run as the
+    // legend names it, in the units shown; empty without the run's inputs.
+    QString runTitle() const;
 
     // Back to the run's ranges, widened by the overlays that are on.
     void resetView();
@@ -131,8 +134,6 @@ public:
 
 private:
     QByteArray vectorBytes(const QByteArray& format) const;
-    // The title that FigureSettings::Title::Run stands for.
-    QString runTitle() const;
     void overlaysSwitched();
     void equationsSwitched();
     // After the kept curves, the overlays or the coordinates changed: the

@@ -8,6 +8,7 @@
 
 #include "chart_curve.h"
 #include "chart_figure.h"
+#include "chart_units.h"
 #include "equation_runs.h"
 #include "measured_saturation.h"
 #include "number_text.h"
@@ -21,7 +22,7 @@ constexpr double MeasuredWidthPt = 1.0;    // measured vapour pressure, pt
 constexpr double MeasuredMarkPt = 6.0;     // its open circles, pt
 constexpr int MeasuredMarks = 16;          // open circles along the measured curve
 constexpr double CriticalSizePt = 7.0;     // critical point marker, pt
-constexpr int AreaDecimals = 5;            // L atm/mol
+constexpr int AreaDecimals = 5;            // in L atm/mol and the units chosen
 const QColor ModelColour(106, 61, 154);    // purple: apart from the black and red series and the blue readout
 const QColor DomeColour(31, 120, 180);     // blue
 const QColor SpinodalColour(51, 160, 44);  // green
@@ -295,16 +296,18 @@ void ChartOverlays::show(Kind kind) {
         }
         vb.push_back(l->Vmid);
         pb.push_back(Peq);
-        const QString unit = QStringLiteral(" L·atm/mol");
+        const QString unit = QLatin1Char(' ') + areaUnit(units_);
+        const auto area = [this](double a) { return trueMinus(fixed(shownArea(a, units_), AreaDecimals)); };
         QCPCurve* below = addCurve(kind, vb, pb, Qt::NoPen, QStringLiteral("equal areas, below Peq"),
-                                   QStringLiteral("area below Peq, ") + fixed(l->below, AreaDecimals) + unit, fills);
+                                   QStringLiteral("area below Peq, ") + area(l->below) + unit, fills);
         below->setBrush(BelowColour);
         QCPCurve* above = addCurve(kind, va, pa, Qt::NoPen, QStringLiteral("equal areas, above Peq"),
-                                   QStringLiteral("area above Peq, ") + fixed(l->above, AreaDecimals) + unit, fills);
+                                   QStringLiteral("area above Peq, ") + area(l->above) + unit, fills);
         above->setBrush(AboveColour);
-        notes_[kind] = QStringLiteral("Area above Peq: ") + fixed(l->above, AreaDecimals) + unit +
-                       QStringLiteral("\nArea below Peq: ") + fixed(l->below, AreaDecimals) + unit +
-                       QStringLiteral("\nDifference: ") + QString::number(l->above - l->below, 'g', 2) + unit;
+        const QString difference = QString::number(shownArea(l->above - l->below, units_), 'g', 2);
+        notes_[kind] = QStringLiteral("Area above Peq: ") + area(l->above) + unit +
+                       QStringLiteral("\nArea below Peq: ") + area(l->below) + unit + QStringLiteral("\nDifference: ") +
+                       (units_.classic() ? difference : trueMinus(difference)) + unit;
         ex.add(l->Volume);
         ey.add(l->Pressure);
         break;
@@ -337,13 +340,13 @@ void ChartOverlays::show(Kind kind) {
         const CriticalPoint& c = env->critical;
         // The readout shows the two quantities of the axes; the name carries the third.
         double x = c.V, y = c.P;
-        QString third = QStringLiteral("T = ") + fixed(c.T, 5) + QStringLiteral(" K");
+        QString third = QStringLiteral("T = ") + valueIn(c.T, Quantity::Temperature, 5);
         if (type == VT) {
             y = c.T;
-            third = QStringLiteral("P = ") + fixed(c.P, 5) + QStringLiteral(" atm");
+            third = QStringLiteral("P = ") + valueIn(c.P, Quantity::Pressure, 5);
         } else if (type == TP) {
             x = c.T;
-            third = QStringLiteral("V = ") + fixed(c.V, 5) + QStringLiteral(" L/mol");
+            third = QStringLiteral("V = ") + valueIn(c.V, Quantity::Volume, 5);
         }
         QCPCurve* point = addCurve(kind, {x}, {y}, Qt::NoPen, QStringLiteral("critical point (") + third + QLatin1Char(')'),
                                    QStringLiteral("critical point (model)"), marks);
@@ -384,12 +387,12 @@ void ChartOverlays::show(Kind kind) {
                 if (const auto sat = SaturationAt(substance(), *critical, m->Temperature[i]))
                     model[i] = sat->P;
         const std::vector<double> measuredP = m->Pressure;
-        shown_[kind].back().detail = [model, measuredP](std::size_t i) {
+        shown_[kind].back().detail = [model, measuredP, units = units_](std::size_t i) {
             if (i >= model.size() || !std::isfinite(model[i]))
                 return QStringLiteral("\nmodel: none above its critical point");
             const double percent = 100 * (model[i] - measuredP[i]) / measuredP[i];
             // A line of its own: the readout's line is full already.
-            return QStringLiteral("\nmodel P = ") + fixed(model[i], 5) + QStringLiteral(" atm (") +
+            return QStringLiteral("\nmodel P = ") + shownValue(model[i], Quantity::Pressure, 5, units) + QStringLiteral(" (") +
                    (percent >= 0 ? QStringLiteral("+") : QString()) + QString::number(percent, 'f', 2) +
                    QStringLiteral(" %)");
         };
@@ -403,7 +406,7 @@ void ChartOverlays::show(Kind kind) {
         const auto largest = LargestDifferenceFromMeasured(inputs_.Mname, T, P);
         notes_[kind] = largest ? QStringLiteral("Model against measured vapour pressure:\nlargest difference ") +
                                      QString::number(100 * largest->relative, 'f', 2) + QStringLiteral(" % at ") +
-                                     fixed(largest->T, 2) + QStringLiteral(" K")
+                                     valueIn(largest->T, Quantity::Temperature, 2)
                                : QStringLiteral("Measured vapour pressure:\nno point of the model's curve in its range");
         ex.add(m->Temperature);
         ey.add(m->Pressure);

@@ -21,6 +21,7 @@
 #include "cubic_equation.h"
 #include "phase_envelope.h"
 #include "run_records.h"
+#include "units.h"
 #include "vapour_pressure_curve.h"
 
 class ChartFigure;
@@ -63,6 +64,11 @@ public:
     // The run's curve in words: "Methane, 152.0 K".
     QString runName() const;
 
+    // The units of the values in the texts (the critical point's name, the
+    // notes, the readout's details); what is on is drawn again in them. The
+    // curves' points stay in the model's units.
+    void setUnits(const UnitSystem& units);
+
     struct Drawn {
         QCPCurve* curve;
         QString readoutName;
@@ -86,6 +92,8 @@ private:
     QCPCurve* addCurve(Kind kind, const std::vector<double>& x, const std::vector<double>& y, const QPen& pen,
                        const QString& name, const QString& legendName, QCPLayer* layer);
     QCPLayer* layer(const QString& name, const QString& neighbour, bool above);
+    // "123.15000 K", in the units of the texts.
+    QString valueIn(double model, Quantity q, int decimals) const;
 
     const Substance& substance();
     QString criticalReducedThird(int type, const CriticalPoint& c);
@@ -103,6 +111,7 @@ private:
     std::map<Kind, std::pair<DataExtent, DataExtent>> extents_;
     std::map<Kind, QString> notes_;
     Equation equation_ = Equation::PengRobinson;
+    UnitSystem units_;  // of the texts; K, atm, L/mol until set
 
     // Computed on first use.
     std::optional<Substance> substance_;

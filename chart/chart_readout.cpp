@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int Decimals = 5;               // as the data file writes them
 constexpr double TracerSizePt = 7.0;      // marker ring, pt
 constexpr double BoxFontPt = 9.0;         // readout text, pt
 constexpr double BoxPaddingPt = 3.0;      // text to box edge, pt
@@ -21,7 +20,10 @@ constexpr double BoxInsetPt = 6.0;        // box to axis frame, pt
 const QColor TracerColour(0, 120, 255);   // blue: apart from the black and red series
 constexpr double MarkerSnapPt = 6.0;      // a point marker this near the mouse wins over lines, pt
 
-QString valueText(double v) { return QString::fromStdString(fixedText(v, Decimals)); }
+QString valueText(double v, int decimals, bool trueMinus) {
+    const QString text = QString::fromStdString(fixedText(v, decimals));
+    return trueMinus && text.startsWith(QLatin1Char('-')) ? QChar(0x2212) + text.mid(1) : text;
+}
 
 }  // namespace
 
@@ -228,10 +230,11 @@ void ChartReadout::place(bool repaint) {
     } else {
         tracer_->position->setAxes(xAxis, yAxis);
         tracer_->position->setCoords(best.x, best.y);
-        const auto line = [](const AxisQuantity& qx, double vx, const AxisQuantity& qy, double vy) {
+        const auto line = [this](const AxisQuantity& qx, double vx, const AxisQuantity& qy, double vy) {
             const auto unit = [](const AxisQuantity& q) { return q.unit.isEmpty() ? QString() : QLatin1Char(' ') + q.unit; };
-            return qx.symbol + QStringLiteral(" = ") + valueText(vx) + unit(qx) + QStringLiteral("   ") + qy.symbol +
-                   QStringLiteral(" = ") + valueText(vy) + unit(qy);
+            return qx.symbol + QStringLiteral(" = ") + valueText(vx, qx.decimals, trueMinus_) + unit(qx) +
+                   QStringLiteral("   ") + qy.symbol + QStringLiteral(" = ") + valueText(vy, qy.decimals, trueMinus_) +
+                   unit(qy);
         };
         QString text;
         if (!reduced_) {

@@ -32,6 +32,7 @@ class QMouseEvent;
 struct AxisQuantity {
     QString symbol;  // "V", "P", "T"
     QString unit;    // "L/mol", "atm", "K"
+    int decimals = 5;  // as the data file writes them
 };
 
 // Gives a text item of the plot the readout box's look: 9 pt text on
@@ -67,7 +68,15 @@ public:
     void setAbsolute(QCPCurve* curve, QSharedPointer<QCPCurveDataContainer> points);
     // The units the axes' values are read in, after the curves' points were
     // given in them.
-    void setUnits(const QString& x, const QString& y) { x_.unit = x; y_.unit = y; }
+    // `xDecimals` and `yDecimals` show them as finely as 5 do in the
+    // model's; `trueMinus` writes their negative numbers with U+2212.
+    void setUnits(const QString& x, const QString& y, int xDecimals = 5, int yDecimals = 5, bool trueMinus = false) {
+        x_.unit = x;
+        y_.unit = y;
+        x_.decimals = xDecimals;
+        y_.decimals = yDecimals;
+        trueMinus_ = trueMinus;
+    }
 
     // Snaps to the point nearest to `pos` (widget pixels) and repaints the
     // overlay layer; outside the axis rectangle, hides.
@@ -102,6 +111,7 @@ private:
     QCustomPlot* plot_;
     AxisQuantity x_, y_;
     bool reduced_ = false;
+    bool trueMinus_ = false;
     std::vector<Series> series_;
     QCPItemTracer* tracer_;
     QCPItemText* box_;

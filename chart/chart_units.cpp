@@ -7,6 +7,9 @@
 
 #include "chart_figure.h"
 #include "chart_readout.h"
+#include "equation_curves.h"
+#include "run_label.h"
+#include "number_text.h"
 #include "run_records.h"
 
 namespace {
@@ -35,7 +38,33 @@ void showUnitTitles(ChartFigure& figure, const UnitSystem& units) {
     plot->xAxis->setLabel(axisTitle(x, units.of(x)));
     plot->yAxis->setLabel(axisTitle(y, units.of(y)));
     if (auto* readout = plot->findChild<ChartReadout*>())
-        readout->setUnits(text(units.of(x).name), text(units.of(y).name));
+        readout->setUnits(text(units.of(x).name), text(units.of(y).name), decimalsIn(5, units.of(x), units.molarMass),
+                          decimalsIn(5, units.of(y), units.molarMass), !units.classic());
+}
+
+QString trueMinus(QString number) {
+    return number.startsWith(QLatin1Char('-')) ? QChar(0x2212) + number.mid(1) : number;
+}
+
+QString shownValue(double model, Quantity q, int modelDecimals, const UnitSystem& units) {
+    const Unit& unit = units.of(q);
+    const QString name = QLatin1Char(' ') + text(unit.name);
+    if (units.classic())
+        return QString::fromStdString(fixedText(model, modelDecimals)) + name;
+    const int decimals = decimalsIn(modelDecimals, unit, units.molarMass);
+    return trueMinus(QString::fromStdString(fixedText(units.show(model, q), decimals))) + name;
+}
+
+QString areaUnit(const UnitSystem& units) {
+    if (units.classic())
+        return QStringLiteral("L·atm/mol");
+    return text(units.P->name) + QStringLiteral("·") + text(units.V->name);
+}
+
+double shownArea(double model, const UnitSystem& units) {
+    if (units.classic())
+        return model;
+    return model * units.show(1, Quantity::Pressure) * units.show(1, Quantity::Volume);
 }
 
 QSharedPointer<QCPCurveDataContainer> unitPoints(const QCPCurveDataContainer& model, int typeSelect,
@@ -64,4 +93,27 @@ DataExtent unitExtent(const DataExtent& model, int typeSelect, Qt::Orientation a
     if (std::isfinite(model.positiveLo))
         out.add(units.show(model.positiveLo, q));
     return out;
+}
+
+void nameInUnits(ChartReadout* readout, QCPCurve* run, const RunInputs* inputs, const RunState* state,
+                 const EquationCurves* equations, const UnitSystem& units, bool beside) {
+    if (!inputs || !state)
+        return;
+    const auto detailOf = [](const QString& line) {
+        const QString detail = line.isEmpty() ? QString() : QLatin1Char('\n') + line;
+        return [detail](std::size_t) { return detail; };
+    };
+    if (!beside)
+        readout->setCurveName(run, runLabel(*inputs, units));
+    else
+        readout->setCurveName(run, runLabel(*inputs, units), detailOf(equilibriumLine(*inputs, *state, units)));
+    if (!equations)
+        return;
+    for (const EquationCurves::Drawn& d : equations->drawn()) {
+        if (d.detail.isEmpty())
+            continue;
+        for (Equation e : AllEquations)
+            if (const DiagramRun* r = equations->run(e); r && d.name == QString::fromUtf8(EquationName(e)))
+                readout->setCurveName(d.curve, d.name, detailOf(equilibriumLine(*inputs, r->state, units)));
+    }
 }

@@ -13,6 +13,11 @@
 #include "units.h"
 
 class ChartFigure;
+class ChartReadout;
+class EquationCurves;
+class QCPCurve;
+struct RunInputs;
+struct RunState;
 class QCPCurveData;
 template <class DataType>
 class QCPDataContainer;
@@ -31,5 +36,26 @@ void showUnitTitles(ChartFigure& figure, const UnitSystem& units);
 QSharedPointer<QCPCurveDataContainer> unitPoints(const QCPCurveDataContainer& model, int typeSelect,
                                                  const UnitSystem& units);
 
+// A value of a quantity in the model's unit written in `units` with the
+// decimals it has in the model's ("123.15000 K" stays as it was; in m³/mol
+// three more), its unit after it, a negative number with the true minus.
+QString shownValue(double model, Quantity q, int modelDecimals, const UnitSystem& units);
+
+// The true minus sign, U+2212, for a number's hyphen: the chart's texts in
+// units other than the model's (the model's keep their bytes).
+QString trueMinus(QString number);
+
+// The unit of an area under a V-P curve ("L·atm/mol", "bar·L/mol") and an
+// area in it; both conversions are proportional.
+QString areaUnit(const UnitSystem& units);
+double shownArea(double model, const UnitSystem& units);
+
 // An extent along an axis in the model's units, in `units`.
 DataExtent unitExtent(const DataExtent& model, int typeSelect, Qt::Orientation axis, const UnitSystem& units);
+
+// The readout's names in `units`: the run's curve named as the legend names
+// it, with its equilibrium line once kept curves stand beside it, and each
+// rival equation's curve with its own equilibrium line. Needs the run's
+// inputs and state; without them nothing changes.
+void nameInUnits(ChartReadout* readout, QCPCurve* run, const RunInputs* inputs, const RunState* state,
+                 const EquationCurves* equations, const UnitSystem& units, bool beside);

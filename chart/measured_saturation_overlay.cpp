@@ -9,6 +9,7 @@
 
 #include "chart_curve.h"
 #include "chart_overlays.h"
+#include "chart_units.h"
 #include "cubic_saturation.h"
 #include "measured_saturation.h"
 #include "number_text.h"
@@ -22,14 +23,12 @@ constexpr double MarkPt = 6.0;              // its open circles, pt
 constexpr double StatePt = 9.0;             // the run's measured state, pt
 constexpr int Marks = 16;                   // open circles along the curve
 
-QString fixed(double x, int decimals) { return QString::fromStdString(fixedText(x, decimals)); }
-
 // "\nmodel Vliq = 0.04128 L/mol (+1.23 %)": a line of its own, the readout's is full.
-QString modelLine(double model, double measured) {
+QString modelLine(double model, double measured, const UnitSystem& units) {
     if (!std::isfinite(model))
         return QStringLiteral("\nmodel: no saturated liquid at this temperature");
     const double percent = 100 * (model - measured) / measured;
-    return QStringLiteral("\nmodel Vliq = ") + fixed(model, 5) + QStringLiteral(" L/mol (") +
+    return QStringLiteral("\nmodel Vliq = ") + shownValue(model, Quantity::Volume, 5, units) + QStringLiteral(" (") +
            (percent >= 0 ? QStringLiteral("+") : QString()) + QString::number(percent, 'f', 2) + QStringLiteral(" %)");
 }
 
@@ -77,11 +76,12 @@ void ChartOverlays::showMeasuredSaturation(QCPLayer* marks, DataExtent& ex, Data
         model[i] = modelVliq(side->T[i]);
     const std::vector<double> measured = side->V;
     const std::vector<double> temperatures = side->T;
-    shown_[kind].back().detail = [model, measured, temperatures, vt](std::size_t i) {
+    shown_[kind].back().detail = [model, measured, temperatures, vt, units = units_](std::size_t i) {
         if (i >= model.size())
             return QString();
-        const QString at = vt ? QString() : QStringLiteral(" at ") + fixed(temperatures[i], 2) + QStringLiteral(" K");
-        return at + modelLine(model[i], measured[i]);
+        const QString at =
+            vt ? QString() : QStringLiteral(" at ") + shownValue(temperatures[i], Quantity::Temperature, 2, units);
+        return at + modelLine(model[i], measured[i], units);
     };
     ex.add(side->V);
     ey.add(vt ? side->T : side->P);
@@ -93,9 +93,9 @@ void ChartOverlays::showMeasuredSaturation(QCPLayer* marks, DataExtent& ex, Data
         return;
     const double y = vt ? state->T : state->P;
     QCPCurve* point = addCurve(kind, {state->V}, {y}, Qt::NoPen,
-                               vt ? QStringLiteral("measured saturation at ") + fixed(inputs_.Pin, 3) + QStringLiteral(" atm")
-                                  : QStringLiteral("measured saturated liquid at ") + fixed(state->T, 2) +
-                                        QStringLiteral(" K"),
+                               vt ? QStringLiteral("measured saturation at ") + valueIn(inputs_.Pin, Quantity::Pressure, 3)
+                                  : QStringLiteral("measured saturated liquid at ") +
+                                        valueIn(state->T, Quantity::Temperature, 2),
                                QStringLiteral("measured saturation (ChemSep)"), marks);
     point->setLineStyle(QCPCurve::lsNone);
     point->setScatterStyle(
@@ -103,11 +103,13 @@ void ChartOverlays::showMeasuredSaturation(QCPLayer* marks, DataExtent& ex, Data
     const double m = vt ? modelVliq(state->T) : (state_.Vliq < state_.Vgas ? state_.Vliq : std::nan(""));
     const double V = state->V;
     const double T = state->T;
-    shown_[kind].back().detail = [m, V, T, vt](std::size_t) {
-        return (vt ? QStringLiteral(" at ") + fixed(T, 2) + QStringLiteral(" K") : QString()) + modelLine(m, V);
+    shown_[kind].back().detail = [m, V, T, vt, units = units_](std::size_t) {
+        return (vt ? QStringLiteral(" at ") + shownValue(T, Quantity::Temperature, 2, units) : QString()) +
+               modelLine(m, V, units);
     };
     ex.add(state->V);
     ey.add(y);
-    notes_[kind] = QStringLiteral("Measured saturated liquid:\nV = ") + fixed(V, 5) + QStringLiteral(" L/mol at ") +
-                   fixed(T, 2) + QStringLiteral(" K") + modelLine(m, V).replace(QStringLiteral("\nmodel"), QStringLiteral("\nmodel:"));
+    notes_[kind] = QStringLiteral("Measured saturated liquid:\nV = ") + valueIn(V, Quantity::Volume, 5) +
+                   QStringLiteral(" at ") + valueIn(T, Quantity::Temperature, 2) +
+                   modelLine(m, V, units_).replace(QStringLiteral("\nmodel"), QStringLiteral("\nmodel:"));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "run_label.h"
 
+#include "chart_units.h"
 #include "number_text.h"
 
 namespace {
@@ -33,7 +34,7 @@ QString runLabel(const RunInputs& inputs, const UnitSystem& units) {
                        : inputs.TypeSelect == VT ? Quantity::Pressure
                                                  : Quantity::Volume;
     const std::string_view unit = units.of(q).name;
-    const QString constant = QString::number(units.show(FamilyConstant(inputs), q), 'g', 10) + QLatin1Char(' ') +
+    const QString constant = trueMinus(QString::number(units.show(FamilyConstant(inputs), q), 'g', 10)) + QLatin1Char(' ') +
                              QString::fromUtf8(unit.data(), static_cast<qsizetype>(unit.size()));
     const QString name = text(inputs.Mname).trimmed();
     return name.isEmpty() ? constant : name + QStringLiteral(", ") + constant;
@@ -57,4 +58,15 @@ QString equilibriumLine(const RunInputs& inputs, const RunState& state) {
                               : QStringLiteral("Teq = ") + text(fixedText(state.Teq, 2)) + QStringLiteral(" K");
     return first + QStringLiteral("   Vliq = ") + text(fixedText(state.Vliq, 3)) + QStringLiteral(" L/mol   Vgas = ") +
            text(fixedText(state.Vgas, 3)) + QStringLiteral(" L/mol");
+}
+
+QString equilibriumLine(const RunInputs& inputs, const RunState& state, const UnitSystem& units) {
+    // T-P has no such line, and "no two phases" has no units.
+    if (units.classic() || (inputs.TypeSelect != VP && inputs.TypeSelect != VT) || !hasTwoPhases(inputs, state))
+        return equilibriumLine(inputs, state);
+    const QString first = inputs.TypeSelect == VP
+                              ? QStringLiteral("Peq = ") + shownValue(state.Peq, Quantity::Pressure, 2, units)
+                              : QStringLiteral("Teq = ") + shownValue(state.Teq, Quantity::Temperature, 2, units);
+    return first + QStringLiteral("   Vliq = ") + shownValue(state.Vliq, Quantity::Volume, 3, units) +
+           QStringLiteral("   Vgas = ") + shownValue(state.Vgas, Quantity::Volume, 3, units);
 }

@@ -11,7 +11,8 @@
 // The run's curve: "Methane, 152.0 K", "Ethane, 10.0 atm", "0.1 L/mol"
 // when the name is blank.
 QString runLabel(const RunInputs& inputs);
-// The same with the constant in `units`; as above for K, atm and L/mol.
+// The same with the constant in `units`, a negative one with the true
+// minus ("Methane, −123.15 °C"); as above for K, atm and L/mol.
 QString runLabel(const RunInputs& inputs, const UnitSystem& units);
 
 // False where the results window shows dashes for the equilibrium values:
@@ -22,3 +23,6 @@ bool hasTwoPhases(const RunInputs& inputs, const RunState& state);
 // window's decimals ("Peq = 12.34 atm   Vliq = 0.041 L/mol   Vgas = 1.234 L/mol");
 // "no two phases" where the window shows dashes; empty for T-P.
 QString equilibriumLine(const RunInputs& inputs, const RunState& state);
+// The same in `units`, each value as finely as above; as above for K, atm
+// and L/mol.
+QString equilibriumLine(const RunInputs& inputs, const RunState& state, const UnitSystem& units);

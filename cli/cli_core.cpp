@@ -125,6 +125,7 @@ struct Request {
     std::vector<Equation> compare;               // --compare
     std::vector<ComparedTranslation> compareShifts;  // with --translation: one per rival
     UnitSystem units;  // of the output; the inputs' are typed with them
+    std::vector<TypedUnit> typed;  // the values typed in other units than K, atm, L/mol
 };
 
 // The switches, options without a value.
@@ -212,6 +213,7 @@ Request parse(std::span<const std::string_view> args) {
         if (!given[k]) continue;
         const std::string_view text = *given[k];
         if (rule.kind == Kind::Decimal) {
+            if (auto typed = typedField(rule.field, text, molarMass)) request.typed.push_back(std::move(*typed));
             const QuantityRead typed = readField(rule.field, text, molarMass);
             const auto value = typed.value;
             if (!value && isFamilyConstant(rule, in.TypeSelect)) {
@@ -323,14 +325,14 @@ static int runAgainstMeasured(std::span<const std::string_view> args, std::ostre
 
 // The run, its diagnostics following the progress line rather than cutting into it.
 static DiagramRun computeRun(const RunInputs& in, bool showProgress, std::ostream& err,
-                             Equation equation = Equation::PengRobinson) {
+                             Equation equation = Equation::PengRobinson, std::span<const TypedUnit> typed = {}) {
     RunProgress progress;
     std::ostringstream lines;
     std::optional<ProgressLine> line;
     if (showProgress) line.emplace(err, progress);
     DiagramRun run = RunEquationDiagram(equation, in, lines, &progress);
     line.reset();
-    err << lines.str() << std::flush;
+    err << problemAsTyped(lines.str(), typed) << std::flush;
     return run;
 }
 
@@ -341,7 +343,7 @@ static std::vector<DiagramRun> computeCompared(const Request& request, const Run
     std::vector<DiagramRun> runs;
     for (std::size_t k = 0; k < request.compare.size(); ++k) {
         const VolumeTranslation shift = k < request.compareShifts.size() ? request.compareShifts[k].shift : VolumeTranslation{};
-        runs.push_back(computeRun(modelInputs(in, shift), showProgress, err, request.compare[k]));
+        runs.push_back(computeRun(modelInputs(in, shift), showProgress, err, request.compare[k], request.typed));
         translateVolumes(runs.back().state, shift);
         failed = failed || runs.back().state.ErrorFlag != 0;
     }
@@ -369,6 +371,14 @@ static std::string runJson(const Request& request, const DiagramRun& run, const 
     return bytes;
 }
 
+// The unit the list of the data type's constant was typed in, if not the model's.
+static const Unit* constantUnit(const Request& request) {
+    const std::string_view field = request.inputs.TypeSelect == VT ? "Pin" : request.inputs.TypeSelect == TP ? "Vin" : "Tin";
+    for (const TypedUnit& t : request.typed)
+        if (t.field == field) return t.unit;
+    return nullptr;
+}
+
 // Writes the bytes to --output or the standard output; false, with the
 // reason on err, when they could not be written.
 static bool deliver(const Request& request, const std::string& bytes, std::ostream& out, std::ostream& err) {
@@ -390,17 +400,18 @@ static int runFamily(const Request& request, const std::optional<FigureOptions>&
     const Family family = EquationFamilyOf(request.equation, request.inputs, request.family);
     if (!family.problem.empty()) {
         // Nothing runs when one value has no answer.
-        err << program << ": the family was not run: " << escapedText(family.problem) << '\n' << std::flush;
+        err << program << ": the family was not run: " << escapedText(problemAsTyped(family.problem, request.typed)) << '\n' << std::flush;
         return ExitRunFailed;
     }
     // Said before the runs, so that a decimal comma read as a list shows.
-    if (showProgress) err << program << ": " << familySummary(request.family, request.inputs.TypeSelect) << '\n' << std::flush;
+    if (showProgress) err << program << ": " << familySummaryIn(request.family, request.inputs.TypeSelect, constantUnit(request),
+                                                                         request.units.molarMass) << '\n' << std::flush;
     std::vector<DiagramRun> runs;
     runs.reserve(family.members.size());
     std::vector<std::vector<DiagramRun>> compared;
     bool failed = false;
     for (const RunInputs& member : family.members) {
-        runs.push_back(computeRun(member, showProgress, err, request.equation));
+        runs.push_back(computeRun(member, showProgress, err, request.equation, request.typed));
         failed = failed || runs.back().state.ErrorFlag != 0;
         compared.push_back(computeCompared(request, member, showProgress, err, failed));
     }
@@ -540,7 +551,7 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
                     << "; its volumes are left untranslated\n" << std::flush;
         }
     }
-    DiagramRun run = computeRun(modelInputs(in, translation), errIsTerminal && !quiet, err, request.equation);
+    DiagramRun run = computeRun(modelInputs(in, translation), errIsTerminal && !quiet, err, request.equation, request.typed);
     translateVolumes(run.state, translation);
     bool comparedFailed = false;
     const std::vector<DiagramRun> compared = computeCompared(request, in, errIsTerminal && !quiet, err, comparedFailed);

@@ -87,3 +87,15 @@ ValueList readFieldList(double RunInputs::*field, std::string_view text, double 
     if (!q) return readValueList(text);
     return readQuantityList(text, *q, molarMass);
 }
+
+std::optional<TypedUnit> typedField(double RunInputs::*field, std::string_view text, double molarMass) {
+    const auto q = quantityOfField(field);
+    if (!q) return std::nullopt;
+    const std::pair<double RunInputs::*, const char*> names[] = {
+        {&RunInputs::Tc, "Tc"},       {&RunInputs::Pc, "Pc"},       {&RunInputs::Tin, "Tin"},
+        {&RunInputs::Pinit, "Pinit"}, {&RunInputs::Pfin, "Pfin"},   {&RunInputs::Pin, "Pin"},
+        {&RunInputs::Vin, "Vin"},     {&RunInputs::Tinit, "Tinit"}, {&RunInputs::Tfin, "Tfin"}};
+    for (const auto& [f, name] : names)
+        if (f == field) return typedUnitOf(name, text, *q, molarMass);
+    return std::nullopt;
+}

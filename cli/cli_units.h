@@ -10,6 +10,7 @@
 
 #include "quantity_reader.h"
 #include "run_records.h"
+#include "typed_units.h"
 #include "units.h"
 
 struct Compound;
@@ -33,3 +34,7 @@ QuantityRead readField(double RunInputs::*field, std::string_view text, double m
 
 // The constant of a data type typed as a list or a range, with units.
 ValueList readFieldList(double RunInputs::*field, std::string_view text, double molarMass);
+
+// The field's value or list typed in a unit other than the model's, named
+// as the run's refusal lines name the field ("Tin"); nothing otherwise.
+std::optional<TypedUnit> typedField(double RunInputs::*field, std::string_view text, double molarMass);

@@ -71,15 +71,19 @@ std::string withUnit(double v, int typeSelect) {
 }  // namespace
 
 std::string familySummary(const std::vector<double>& values, int typeSelect) {
+    return familySummary(values, [typeSelect](double v) { return withUnit(v, typeSelect); });
+}
+
+std::string familySummary(const std::vector<double>& values, const std::function<std::string(double)>& valueText) {
     if (values.size() < 2) return {};
     constexpr std::size_t Shown = 4;  // values shown in full before eliding
     std::string out = std::to_string(values.size()) + " runs: ";
     for (std::size_t k = 0; k < values.size(); ++k) {
         if (values.size() > Shown && k == Shown - 1) {
-            out += ", \u2026, " + withUnit(values.back(), typeSelect);
+            out += ", \u2026, " + valueText(values.back());
             break;
         }
-        out += (k ? ", " : "") + withUnit(values[k], typeSelect);
+        out += (k ? ", " : "") + valueText(values[k]);
     }
     return out;
 }

@@ -4,6 +4,7 @@
 // The constant of a diagram typed as one value, a list of values or a range
 // with a count: "150", "150, 170, 190.6, 200", "150:200:6".
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,8 @@ ValueList readValueList(std::string_view text);
 // A long list shows its first three values and its last. Empty for fewer
 // than two values.
 std::string familySummary(const std::vector<double>& values, int typeSelect);
+// The same with each value written by `valueText`, unit and all.
+std::string familySummary(const std::vector<double>& values, const std::function<std::string(double)>& valueText);
 
 // One member of a family by its constant: "Tin = 150 K".
 std::string familyMemberName(int typeSelect, double value);

@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "quantity_reader.h"
+#include "run_records.h"
+#include "typed_units.h"
 #include "value_list.h"
 #include "window_style.h"
 
@@ -13,14 +16,18 @@ using namespace window_style;
 
 constexpr int PreviewPoints = 9;  // smaller than the entries, a note under one
 
-QString previewOf(const QString& text, int typeSelect) {
-    return QString::fromStdString(familySummary(readValueList(text.toStdString()).values, typeSelect));
+QString previewOf(const QString& text, int typeSelect, const std::function<double()>& molarMass) {
+    const std::string typed = text.toStdString();
+    const Quantity q = typeSelect == VT ? Quantity::Pressure : typeSelect == TP ? Quantity::Volume : Quantity::Temperature;
+    const double M = molarMass ? molarMass() : 0;
+    const auto unit = typedUnitOf({}, typed, q, M);
+    return QString::fromStdString(familySummaryIn(readQuantityList(typed, q, M).values, typeSelect, unit ? unit->unit : nullptr, M));
 }
 
 }  // namespace
 
-QLabel* addFamilyPreview(QWidget* window, QLineEdit* entry, int typeSelect) {
-    auto* label = new QLabel(previewOf(entry->text(), typeSelect), window);
+QLabel* addFamilyPreview(QWidget* window, QLineEdit* entry, int typeSelect, std::function<double()> molarMass) {
+    auto* label = new QLabel(previewOf(entry->text(), typeSelect, molarMass), window);
     label->setObjectName(QStringLiteral("family_preview"));
     label->setFont(textFont(PreviewPoints));
     label->setTextFormat(Qt::PlainText);
@@ -33,6 +40,8 @@ QLabel* addFamilyPreview(QWidget* window, QLineEdit* entry, int typeSelect) {
                        label->sizeHint().height());
     label->show();
     QObject::connect(entry, &QLineEdit::textChanged, label,
-                     [label, typeSelect](const QString& text) { label->setText(previewOf(text, typeSelect)); });
+                     [label, typeSelect, molarMass](const QString& text) {
+                         label->setText(previewOf(text, typeSelect, molarMass));
+                     });
     return label;
 }

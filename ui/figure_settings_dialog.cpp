@@ -139,7 +139,9 @@ void addFigureSettings(QWidget* parent, ChartFigure& fig, FigureSettings* rememb
     fig.setFigureSettings(*remembered);
     fig.contextMenu()->addAction(QStringLiteral("Figure settings…"), parent, [parent, &fig, remembered, runTitle] {
         const FigureSettingsAsk& seam = askSeam();
-        const auto chosen = seam ? seam(parent, *remembered, runTitle) : askReal(parent, *remembered, runTitle);
+        // The units may have changed since: the title the figure would draw.
+        const QString title = fig.runTitle().isEmpty() ? runTitle : fig.runTitle();
+        const auto chosen = seam ? seam(parent, *remembered, title) : askReal(parent, *remembered, title);
         if (!chosen)
             return;
         *remembered = *chosen;

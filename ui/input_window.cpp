@@ -16,6 +16,7 @@
 #include "cubic_equation.h"
 #include "equation_runs.h"
 #include "family_preview.h"
+#include "molar_mass_entry.h"
 #include "number_reader.h"
 #include "number_text.h"
 #include "run_driver.h"
@@ -97,9 +98,10 @@ const TypeRows& rowsOf(int typeSelect) {
 // Reads the constant of the data type as one value, a list or a range; the
 // last value goes into the field and its copy, a list or a range into
 // `family`, one value empties it. On failure one line on stderr.
-bool readConstant(const TypeRow& row, const QLineEdit* in, int typeSelect, RunInputs& inputs, FamilyEntry& family) {
+bool readConstant(const TypeRow& row, const QLineEdit* in, int typeSelect, RunInputs& inputs, FamilyEntry& family,
+                  double molarMass) {
     const std::string text = in->text().toStdString();
-    const ValueList list = readFieldList(row.field, text, libraryMolarMass(inputs.Mname));
+    const ValueList list = readFieldList(row.field, text, molarMass);
     if (!list.problem.empty()) {
         std::cerr << row.field << ": cannot read " << quotedText(text) << ": " << list.problem << "\n";
         return false;
@@ -208,9 +210,13 @@ void InputWindow::showTypeFields(int typeSelect) {
         const bool list = family_ && &row == &rows.front() && family_->typeSelect == typeSelect;
         const QString text = list ? QString::fromStdString(family_->text) : shown(inputs_.*row.last);
         typeFields_.push_back(addEntry(this, row.entry, text, {EntryX, y}, NumberChars));
-        setUnitToolTip(static_cast<QLineEdit*>(typeFields_.back()), row.field);
+        auto* entry = static_cast<QLineEdit*>(typeFields_.back());
+        setUnitToolTip(entry, row.field);
+        if (typeSelect == TP && &row == &rows.front())
+            addMolarMassEntry(this, entry, inputs_.Mname, typeFields_);
         if (family_ && &row == &rows.front())
-            typeFields_.push_back(addFamilyPreview(this, static_cast<QLineEdit*>(typeFields_.back()), typeSelect));
+            typeFields_.push_back(addFamilyPreview(this, entry, typeSelect,
+                                                   [this] { return molarMassIn(this, inputs_.Mname); }));
         y += 40;
     }
     typeFields_.push_back(addLabel(this, "div_label", QStringLiteral("Data Division ="), {LabelX, y},
@@ -232,11 +238,12 @@ bool InputWindow::get_param() {
         return false;
     }
     const TypeRows& rows = rowsOf(type);
+    const double molarMass = molarMassIn(this, inputs_.Mname);  // g/mol, for a volume per mass
     for (const TypeRow& row : rows) {
         const bool read = family_ && &row == &rows.front()
-                              ? readConstant(row, entry(row.entry), type, inputs_, *family_)
+                              ? readConstant(row, entry(row.entry), type, inputs_, *family_, molarMass)
                               : readField(row.field, entry(row.entry), inputs_.*row.value, inputs_.*row.last,
-                                          libraryMolarMass(inputs_.Mname));
+                                          molarMass);
         if (!read) {
             return false;
         }
@@ -257,8 +264,8 @@ bool InputWindow::get_param() {
         base.TypeSelect = type;
         const Family family = EquationFamilyOf(static_cast<Equation>(inputs_.eos), base, family_->values);
         if (!family.problem.empty()) {
-            std::cerr << rows.front().field << ": cannot run " << quotedText(family_->text) << ": " << family.problem
-                      << "\n";
+            std::cerr << rows.front().field << ": cannot run " << quotedText(family_->text) << ": "
+                      << problemAsTyped(family.problem, typedUnitsIn(this, molarMass)) << "\n";
             return false;
         }
     }

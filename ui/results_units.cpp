@@ -54,13 +54,6 @@ double modelValue(std::string_view value, const RunInputs& in, const RunState& s
     return s.Vgas;
 }
 
-// Decimals enough for a unit that is a thousandth of the model's: a volume
-// in m³/mol keeps the digits it had in L/mol.
-int decimalsIn(int decimals, const Unit& unit, double molarMass) {
-    const double step = std::abs(fromModel(1, unit, molarMass) - fromModel(0, unit, molarMass));
-    return decimals + (step < 1 ? static_cast<int>(std::ceil(-std::log10(step) - 1e-9)) : 0);
-}
-
 }  // namespace
 
 void ResultsWindow::offerUnits(UnitSystem* units) {

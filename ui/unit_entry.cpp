@@ -41,3 +41,16 @@ void setUnitToolTip(QLineEdit* entry, std::string_view field) {
                           .arg(QString::fromUtf8(unit.name.data(), static_cast<qsizetype>(unit.name.size())), example,
                                QString::fromStdString(acceptedUnits(*q))));
 }
+
+std::vector<TypedUnit> typedUnitsIn(const QWidget* window, double molarMass) {
+    std::vector<TypedUnit> typed;
+    for (const char* field : {"Tc", "Pc", "Tin", "Pinit", "Pfin", "Pin", "Vin", "Tinit", "Tfin"}) {
+        const auto* entry = window->findChild<const QLineEdit*>(QLatin1String(field) + QStringLiteral("_in"),
+                                                                Qt::FindDirectChildrenOnly);
+        if (!entry)
+            continue;
+        if (auto t = typedUnitOf(field, entry->text().toStdString(), *fieldQuantity(field), molarMass))
+            typed.push_back(std::move(*t));
+    }
+    return typed;
+}

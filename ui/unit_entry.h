@@ -7,10 +7,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "quantity_reader.h"
+#include "typed_units.h"
 
 class QLineEdit;
+class QWidget;
 
 // The quantity of the entry of a field ("Tc", "Pinit", "Vin"...); nothing
 // for the acentric factor and the division.
@@ -29,3 +32,7 @@ ValueList readFieldList(std::string_view field, std::string_view text, double mo
 
 // The entry's tooltip: its unit, and the others it accepts.
 void setUnitToolTip(QLineEdit* entry, std::string_view field);
+
+// The values of the window's entries typed in units other than the model's,
+// for the lines that name them.
+std::vector<TypedUnit> typedUnitsIn(const QWidget* window, double molarMass);

@@ -67,6 +67,43 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 
 }  // namespace
 
+std::vector<UnitSpelled> unitsTyped(std::string_view text) {
+    const auto one = [](std::string_view item) -> std::optional<UnitSpelled> {
+        const auto read = splitUnit(item);
+        if (!read) return std::nullopt;
+        return UnitSpelled{read->unit.empty() ? nullptr : unitNamed(read->unit), read->unit};
+    };
+    if (text.find_first_of(",:") == std::string_view::npos) {
+        const auto single = one(text);
+        return single ? std::vector<UnitSpelled>{*single} : std::vector<UnitSpelled>{};
+    }
+    std::vector<UnitSpelled> units;
+    if (text.find(':') != std::string_view::npos) {
+        const auto parts = split(text, ':');
+        if (parts.size() != 3) return {};
+        // The count's unit serves the ends typed without one.
+        UnitSpelled count{nullptr, {}};
+        for (std::size_t i = 1; i < parts[2].size(); ++i) {
+            if (!unitStart(parts[2].substr(i))) continue;
+            count.spelling = trimmedUnit(parts[2].substr(i));
+            count.unit = unitNamed(count.spelling);
+            break;
+        }
+        for (std::size_t k = 0; k < 2; ++k) {
+            const auto end = one(parts[k]);
+            if (!end) return {};
+            units.push_back(end->unit ? *end : count);
+        }
+        return units;
+    }
+    for (std::string_view item : split(text, ',')) {
+        const auto value = one(item);
+        if (!value) return {};
+        units.push_back(*value);
+    }
+    return units;
+}
+
 std::string_view quantityName(Quantity quantity) {
     return quantity == Quantity::Temperature ? "temperature" : quantity == Quantity::Pressure ? "pressure" : "molar volume";
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "units.h"
 #include "value_list.h"
@@ -31,6 +32,15 @@ QuantityRead readQuantity(std::string_view text, Quantity quantity, double molar
 // which may also carry their own), "25 degC". Values in the model's unit;
 // text without units reads exactly as readValueList reads it.
 ValueList readQuantityList(std::string_view text, Quantity quantity, double molarMass = 0);
+
+// The unit each value of a value or a list was typed in, in order, with its
+// spelling; a null unit for a value typed without one. Empty when the text
+// does not read as numbers.
+struct UnitSpelled {
+    const Unit* unit;
+    std::string_view spelling;
+};
+std::vector<UnitSpelled> unitsTyped(std::string_view text);
 
 // "temperature", "pressure", "molar volume".
 std::string_view quantityName(Quantity quantity);

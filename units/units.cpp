@@ -110,6 +110,12 @@ double fromModel(double value, const Unit& unit, double molarMass) {
     return static_cast<double>((value - unit.modelZero) * unit.den / num + unit.unitZero);
 }
 
+int decimalsIn(int modelDecimals, const Unit& unit, double molarMass) {
+    const double step = std::abs(fromModel(1, unit, molarMass) - fromModel(0, unit, molarMass));
+    if (!(step > 0) || step >= 1) return modelDecimals;
+    return modelDecimals + static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+}
+
 bool UnitSystem::classic() const {
     return T == &modelUnit(Q::Temperature) && P == &modelUnit(Q::Pressure) && V == &modelUnit(Q::Volume);
 }

@@ -41,6 +41,10 @@ const Unit& modelUnit(Quantity quantity);
 double toModel(double value, const Unit& unit, double molarMass = 0);
 double fromModel(double value, const Unit& unit, double molarMass = 0);
 
+// Decimals that show a value in `unit` as finely as `modelDecimals` show it
+// in the model's unit: a volume in m³/mol keeps the digits it had in L/mol.
+int decimalsIn(int modelDecimals, const Unit& unit, double molarMass = 0);
+
 // The units in which values are shown and written.
 struct UnitSystem {
     const Unit* T = &modelUnit(Quantity::Temperature);

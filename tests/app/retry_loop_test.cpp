@@ -366,3 +366,30 @@ TEST_F(Comparison, AFailedMemberIsSaidInTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value below absolute zero once converted is refused, and the line says
+// it as it was typed.
+TEST(RetryLoop, ARefusedValueIsNamedAsTyped) {
+    RunInputs inputs = lastMethaneRun(10);
+    int results = 0;
+    User user([&](QWidget* w) {
+        if (isInput(w)) {
+            if (!w->findChild<QAbstractButton*>(QStringLiteral("run_button"))) {
+                press(w, "ok_button");
+                w->findChild<QWidget*>(QStringLiteral("Tin_in"))->setProperty("text", QStringLiteral("-300 degC"));
+                return;
+            }
+            enter(w);
+            return;
+        }
+        ++results;
+        press(w, "quit_button");
+    });
+    std::ostringstream diagnostics;
+    EXPECT_EQ(runRetryLoop(inputs, diagnostics), 1);
+    EXPECT_EQ(diagnostics.str(), "Tin = -300 degC (-26.85 K): must be a positive number\n");
+}
+
+}  // namespace

@@ -176,7 +176,40 @@ TEST(CliUnits, UnitsThatDoNotFitAreUsageErrorsNamingTheAcceptedUnits) {
     const auto cold = runWith(methane + std::vector<std::string>{"--type", "V-P", "--tin", "-300 degC", "--pinit", "1",
                                                                  "--pfin", "40", "--div", "4"});
     EXPECT_EQ(cold.status, 1);
-    EXPECT_NE(cold.err.find("Tin = -26.85: must be a positive number"), std::string::npos) << cold.err;
+    EXPECT_NE(cold.err.find("Tin = -300 degC (-26.85 K): must be a positive number"), std::string::npos) << cold.err;
+}
+
+}  // namespace
+
+namespace {
+
+// A value refused by the model's domain is named as it was typed (a single
+// run's above), in a family's line too; the run's K stay in brackets.
+TEST(CliUnits, RefusalsSayTheValueAsTyped) {
+    const struct {
+        std::vector<std::string> args;
+        const char* said;
+    } cases[] = {
+        {{"--type", "V-P", "--tin", "-300:-250:3 degC", "--pinit", "1", "--pfin", "10"},
+         "the family was not run: Tin = -300 degC (-26.85 K): must be a positive number"},
+        {{"--type", "V-T", "--pin", "1", "--tinit", "-500degF", "--tfin", "0 degC"},
+         "Tinit = -500 degF (-22.40555555555"},
+        {{"--type", "V-P", "--tin", "-26.85", "--pinit", "1", "--pfin", "10"}, "Tin = -26.85: must be a positive number"},
+    };
+    for (const auto& c : cases) {
+        const auto run = runWith(methane + c.args + std::vector<std::string>{"--div", "10"});
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+}
+
+TEST(CliUnits, AFamilyIsSummedUpInItsOwnUnit) {
+    const std::vector<std::string> args = methane + std::vector<std::string>{
+        "--type", "V-P", "--tin", "-150:-100:3 degC", "--pinit", "1", "--pfin", "10", "--div", "10"};
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out, err;
+    EXPECT_EQ(runCli(views, out, err, true), 0) << err.str();
+    EXPECT_NE(err.str().find("3 runs: -150 \u00b0C, -125 \u00b0C, -100 \u00b0C"), std::string::npos) << err.str();
 }
 
 }  // namespace

@@ -41,9 +41,14 @@ LIST
 "$cli" "${vp[@]}" --figure "$dir/atm.pdf"
 check "ticks in ft³/lbmol" yes "$(pdftotext "$dir/us.pdf" - | grep -qx '200' && echo yes || echo no)"
 check "ticks in L/mol" no "$(pdftotext "$dir/atm.pdf" - | grep -qx '200' && echo yes || echo no)"
-# The legend names the run's constant in the chosen unit.
+# The legend names the run's constant in the chosen unit, with the true minus.
 "$cli" "${vp[@]}" --units eur --draw critical --figure "$dir/legend.pdf"
-check "legend in °C" yes "$(pdftotext "$dir/legend.pdf" - | grep -q 'Methane, -123.15 °C' && echo yes || echo no)"
+check "legend in °C" yes "$(pdftotext "$dir/legend.pdf" - | grep -q 'Methane, −123.15 °C' && echo yes || echo no)"
+# So does the title --title draws without a text; no legend is drawn beside it.
+"$cli" "${vp[@]}" --units eur --title --figure "$dir/title.pdf"
+check "title in °C" yes "$(pdftotext "$dir/title.pdf" - | grep -q 'Methane, −123.15 °C' && echo yes || echo no)"
+"$cli" "${vp[@]}" --title --figure "$dir/title.pdf"
+check "title in K" yes "$(pdftotext "$dir/title.pdf" - | grep -q 'Methane, 150.0 K' && echo yes || echo no)"
 "$cli" "${vp[@]}" --figure "$dir/atm.svg"
 "$cli" "${vp[@]}" --units classic --figure "$dir/classic.svg"
 cmp -s "$dir/atm.svg" "$dir/classic.svg"
