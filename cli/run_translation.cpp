@@ -35,15 +35,6 @@ RunInputs modelInputs(const RunInputs& inputs, const VolumeTranslation& translat
     return model;
 }
 
-void translateVolumes(RunState& state, const VolumeTranslation& translation) {
-    if (translation.method == TranslationMethod::None) return;
-    for (double& V : state.Volume) V = translation.translated(V);
-    if (state.Vliq < state.Vgas) {
-        state.Vliq = translation.translated(state.Vliq);
-        state.Vgas = translation.translated(state.Vgas);
-    }
-}
-
 std::string translationJsonMember(const VolumeTranslation& translation) {
     if (translation.method == TranslationMethod::None) return {};
     std::string out = ",\"translation\":{\"method\":";

@@ -32,9 +32,6 @@ std::variant<VolumeTranslation, std::string> runTranslation(TranslationMethod me
 // The model's inputs for the real ones: T-P's Vin + c.
 RunInputs modelInputs(const RunInputs& inputs, const VolumeTranslation& translation);
 
-// The run's volumes moved to V - c; placeholders of a run without a
-// saturated state stay as they are.
-void translateVolumes(RunState& state, const VolumeTranslation& translation);
 
 // The JSON member `"translation": {"method": ..., "c": ...}` with a leading
 // comma, for a method other than none; empty for none.

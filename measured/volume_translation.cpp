@@ -5,6 +5,7 @@
 
 #include "number_text.h"
 #include "peng_robinson.h"
+#include "run_records.h"
 #include "saturation_equation.h"
 #include "substance_library.h"
 
@@ -57,4 +58,13 @@ std::variant<VolumeTranslation, std::string> TranslationFor(TranslationMethod me
     }
     }
     return VolumeTranslation{};
+}
+
+void translateVolumes(RunState& state, const VolumeTranslation& translation) {
+    if (translation.method == TranslationMethod::None) return;
+    for (double& V : state.Volume) V = translation.translated(V);
+    if (state.Vliq < state.Vgas) {
+        state.Vliq = translation.translated(state.Vliq);
+        state.Vgas = translation.translated(state.Vgas);
+    }
 }

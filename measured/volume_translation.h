@@ -12,6 +12,7 @@
 
 class SaturationEquation;
 struct Compound;
+struct RunState;
 
 enum class TranslationMethod { None, Peneloux, Fitted };
 
@@ -41,3 +42,7 @@ inline constexpr double FittedReducedTemperature = 0.7;
 // saturated state there).
 std::variant<VolumeTranslation, std::string> TranslationFor(TranslationMethod method, const SaturationEquation& equation,
                                                             const Compound* compound, double Tc);
+
+// The run's volumes moved to V - c; placeholders of a run without a
+// saturated state stay as they are.
+void translateVolumes(RunState& state, const VolumeTranslation& translation);

@@ -28,13 +28,12 @@ constexpr Choice choices[] = {{TranslationMethod::None, "None"},
                               {TranslationMethod::Peneloux, "Péneloux"},
                               {TranslationMethod::Fitted, "Fitted at 0.7 Tc"}};
 
-const char* const MeasuredSwitch = "Measured saturation";
-
 }  // namespace
 
 UnitSystem ResultsWindow::shownUnits() {
     UnitSystem u = *units_;
-    if (translation_.method != TranslationMethod::None) {
+    // T-P's one volume, Vin, is the real one typed.
+    if (translation_.method != TranslationMethod::None && inputs_.TypeSelect != TP) {
         // model = shown * num / den + modelZero: the shown volume is V - c.
         const Unit& chosen = *u.V;
         translatedVolume_ = chosen;
@@ -62,12 +61,6 @@ void ResultsWindow::offerTranslation(TranslationMethod* method) {
     note->setWordWrap(true);
     note->resize(290, 50);
     note->hide();
-    // The measured substance is real volumes: the two are not drawn together.
-    if (QAction* measured = fig_->overlays() ? fig_->overlays()->action(QString::fromLatin1(MeasuredSwitch)) : nullptr) {
-        connect(measured, &QAction::toggled, this, [this](bool on) {
-            if (on && translation_.method != TranslationMethod::None) translate(TranslationMethod::None);
-        });
-    }
     // A window shows exactly what it always did until a translation is chosen.
     if (*method != TranslationMethod::None)
         translate(*method);
@@ -79,10 +72,7 @@ void ResultsWindow::translate(TranslationMethod method) {
     auto* note = findChild<QLabel*>(QStringLiteral("translation_label"));
     QString said;
     VolumeTranslation chosen;
-    QAction* measured = fig_->overlays() ? fig_->overlays()->action(QString::fromLatin1(MeasuredSwitch)) : nullptr;
-    if (method != TranslationMethod::None && measured && measured->isChecked()) {
-        said = QStringLiteral("Volume translation: off while the measured saturation is drawn");
-    } else if (method != TranslationMethod::None) {
+    if (method != TranslationMethod::None) {
         const Compound* compound = SubstanceLibrary::builtin().find(inputs_.Mname);
         const PengRobinsonSaturation model(inputs_.Tc, inputs_.Pc, inputs_.w);
         const auto found = TranslationFor(method, model, compound, inputs_.Tc);
@@ -110,5 +100,9 @@ void ResultsWindow::translate(TranslationMethod method) {
         note->setText(said);
     }
     note->setVisible(!note->text().isEmpty());
+    // The measured substance stays where it is; kept curves keep their own.
+    fig_->setTranslation(chosen);
+    if (kept_)
+        drawBeside();
     showUnits();
 }
