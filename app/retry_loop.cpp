@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "equation_runs.h"
@@ -14,7 +15,9 @@
 #include "input_window.h"
 #include "results_window.h"
 #include "run_driver.h"
+#include "substance_library.h"
 #include "value_list.h"
+#include "volume_translation.h"
 
 namespace {
 
@@ -31,6 +34,22 @@ KeptRun computed(const RunInputs& inputs, std::ostream& diagnostics) {
     auto run = std::make_shared<const DiagramRun>(
         RunEquationDiagram(static_cast<Equation>(inputs.eos), inputs, diagnostics));
     return {std::make_shared<const RunInputs>(inputs), std::shared_ptr<const RunState>(run, &run->state)};
+}
+
+// The same, for a T-P run under a volume translation: the typed Vin is a
+// real volume, so the model runs at Vin + c. Only where the results window
+// offers the translation, for a compound of the library.
+KeptRun computed(const RunInputs& inputs, TranslationMethod method, std::ostream& diagnostics) {
+    VolumeTranslation shift;
+    if (inputs.TypeSelect == TP && method != TranslationMethod::None && SubstanceLibrary::builtin().find(inputs.Mname)) {
+        const auto found = runTranslation(method, inputs, static_cast<Equation>(inputs.eos));
+        if (const auto* t = std::get_if<VolumeTranslation>(&found)) shift = *t;
+    }
+    if (shift.method == TranslationMethod::None) return computed(inputs, diagnostics);
+    KeptRun run = computed(modelInputs(inputs, shift), diagnostics);
+    run.inputs = std::make_shared<const RunInputs>(inputs);
+    run.translation = shift;
+    return run;
 }
 
 // A failed member by its constant, with the last line its run said.
@@ -51,11 +70,15 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
     FamilyEntry family;  // the list or range last typed
     UnitSystem units;    // chosen under "Units", until QUIT
     TranslationMethod translation = TranslationMethod::None;  // chosen under "Volume translation", until QUIT
+    bool rerun = false;  // the last inputs again, for a translation chosen in a T-P window
     while (RetryFlag == 1) {
-        bool ranToEnd = false;
-        auto* input = new InputWindow(inputs, nullptr, &family);
-        QObject::connect(input, &InputWindow::runAccepted, [&ranToEnd] { ranToEnd = true; });
-        runUntilDestroyed(input);
+        bool ranToEnd = rerun;
+        if (!rerun) {
+            auto* input = new InputWindow(inputs, nullptr, &family);
+            QObject::connect(input, &InputWindow::runAccepted, [&ranToEnd] { ranToEnd = true; });
+            runUntilDestroyed(input);
+        }
+        rerun = false;
         if (!ranToEnd) {
             // Closed by the window manager before RUN: the user is done.
             break;
@@ -70,7 +93,7 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
                 const Family f = FamilyOf(inputs, family.values);
                 for (std::size_t i = 0; i + 1 < f.members.size(); ++i) {
                     std::ostringstream said;
-                    KeptRun member = computed(f.members[i], said);
+                    KeptRun member = computed(f.members[i], translation, said);
                     diagnostics << said.str() << std::flush;
                     ++runs;
                     if (member.state->ErrorFlag == 0)
@@ -79,7 +102,7 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
                         failed.push_back(failedRun(f.members[i], said.str()));
                 }
             }
-            KeptRun run = computed(inputs, diagnostics);
+            KeptRun run = computed(inputs, translation, diagnostics);
             ++runs;
 
             auto* results = new ResultsWindow(std::move(run), std::move(members), &kept);
@@ -90,6 +113,7 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
             // retry and end; a close through the window manager leaves the flag at 1.
             QObject::connect(results, &ResultsWindow::retryPressed, [&RetryFlag] { RetryFlag = 1; });
             QObject::connect(results, &ResultsWindow::quitPressed, [&RetryFlag] { RetryFlag = 0; });
+            QObject::connect(results, &ResultsWindow::rerunAsked, [&rerun] { rerun = true; });
             runUntilDestroyed(results);
         }
         // The heap kept the run's and the chart's blocks for fast replots;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "number_text.h"
+#include "cubic_saturation.h"
 #include "peng_robinson.h"
 #include "run_records.h"
 #include "saturation_equation.h"
@@ -67,4 +68,16 @@ void translateVolumes(RunState& state, const VolumeTranslation& translation) {
         state.Vliq = translation.translated(state.Vliq);
         state.Vgas = translation.translated(state.Vgas);
     }
+}
+
+std::variant<VolumeTranslation, std::string> runTranslation(TranslationMethod method, const RunInputs& inputs,
+                                                           Equation equation) {
+    const auto model = SaturationEquationFor(equation, inputs.Tc, inputs.Pc, inputs.w);
+    return TranslationFor(method, *model, SubstanceLibrary::builtin().find(inputs.Mname), inputs.Tc);
+}
+
+RunInputs modelInputs(const RunInputs& inputs, const VolumeTranslation& translation) {
+    RunInputs model = inputs;
+    if (model.TypeSelect == TP) model.Vin = inputs.Vin + translation.c;
+    return model;
 }

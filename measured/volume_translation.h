@@ -10,9 +10,11 @@
 #include <string_view>
 #include <variant>
 
+#include "cubic_equation.h"
+#include "run_records.h"
+
 class SaturationEquation;
 struct Compound;
-struct RunState;
 
 enum class TranslationMethod { None, Peneloux, Fitted };
 
@@ -46,3 +48,12 @@ std::variant<VolumeTranslation, std::string> TranslationFor(TranslationMethod me
 // The run's volumes moved to V - c; placeholders of a run without a
 // saturated state stay as they are.
 void translateVolumes(RunState& state, const VolumeTranslation& translation);
+
+// The shift for the run's substance (the library's compound named as the run's
+// material, for fitted) with `equation`'s own shift, or the one line saying
+// why it cannot be had.
+std::variant<VolumeTranslation, std::string> runTranslation(TranslationMethod method, const RunInputs& inputs,
+                                                           Equation equation = Equation::PengRobinson);
+
+// The model's inputs for the real ones: T-P's Vin + c.
+RunInputs modelInputs(const RunInputs& inputs, const VolumeTranslation& translation);

@@ -10,7 +10,6 @@
 #include "chart_figure.h"
 #include "chart_overlays.h"
 #include "number_text.h"
-#include "peng_robinson_saturation.h"
 #include "results_window.h"
 #include "substance_library.h"
 #include "switch_menu.h"
@@ -45,7 +44,7 @@ UnitSystem ResultsWindow::shownUnits() {
 
 void ResultsWindow::offerTranslation(TranslationMethod* method) {
     translationMethod_ = method;
-    if (!fig_ || !units_ || inputs_.TypeSelect == TP || !SubstanceLibrary::builtin().find(inputs_.Mname))
+    if (!fig_ || !units_ || !SubstanceLibrary::builtin().find(inputs_.Mname))
         return;
     QMenu* menu = new SwitchMenu(QStringLiteral("Volume translation"), fig_->contextMenu());
     auto* group = new QActionGroup(menu);
@@ -72,12 +71,14 @@ void ResultsWindow::translate(TranslationMethod method) {
     auto* note = findChild<QLabel*>(QStringLiteral("translation_label"));
     QString said;
     VolumeTranslation chosen;
+    const bool isochore = inputs_.TypeSelect == TP;
     if (method != TranslationMethod::None) {
-        const Compound* compound = SubstanceLibrary::builtin().find(inputs_.Mname);
-        const PengRobinsonSaturation model(inputs_.Tc, inputs_.Pc, inputs_.w);
-        const auto found = TranslationFor(method, model, compound, inputs_.Tc);
+        // The run's own equation's shift.
+        const auto found = runTranslation(method, inputs_, static_cast<Equation>(inputs_.eos));
         if (const auto* refused = std::get_if<std::string>(&found)) {
             said = QStringLiteral("Volume translation: ") + QString::fromStdString(*refused);
+            // The isochore stays as it was computed.
+            if (isochore) chosen = run_.translation;
         } else {
             chosen = std::get<VolumeTranslation>(found);
             *translationMethod_ = method;
@@ -86,6 +87,12 @@ void ResultsWindow::translate(TranslationMethod method) {
         *translationMethod_ = method;
     }
     if (!said.isEmpty()) std::cerr << said.toStdString() << std::endl;
+    if (isochore && (chosen.method != run_.translation.method || chosen.c != run_.translation.c)) {
+        // Vin is a real volume: the model must run again at Vin + c.
+        emit rerunAsked();
+        close();
+        return;
+    }
     translation_ = chosen;
     for (const Choice& c : choices)
         if (QAction* a = fig_->contextMenu()->findChild<QAction*>(QStringLiteral("translation_") +
