@@ -17,6 +17,7 @@
 #include "chart_legend.h"
 #include "chart_overlays.h"
 #include "file_actions.h"
+#include "kept_curves.h"
 #include "measured_saturation.h"
 #include "number_text.h"
 #include "results_window.h"
@@ -139,6 +140,49 @@ TEST_F(ResultsTranslationTest, MeasuredSaturationStaysWhileTheModelMovesOntoIt) 
         EXPECT_TRUE(note.contains(QStringLiteral("model: Vliq = ") + QString::fromStdString(fixedText(state().Vliq - c, 5))))
             << note.toStdString();
     }
+}
+
+// Kept under Péneloux, a run's curve keeps its own shift beside an
+// untranslated run of another compound, and is named with it.
+TEST_F(ResultsTranslationTest, AKeptCurveKeepsTheTranslationItWasKeptWith) {
+    KeptRuns kept;
+    auto shared = [](const RunInputs& in, const RunState& st) {
+        return KeptRun{std::make_shared<const RunInputs>(in), std::make_shared<const RunState>(st), {}};
+    };
+    {
+        ResultsWindow first(shared(inputs, state()), {}, &kept);
+        first.setAttribute(Qt::WA_DeleteOnClose, false);
+        first.offerUnits(&units);
+        first.offerTranslation(&method);
+        choice(first, "peneloux")->trigger();
+        for (QAction* a : first.figure()->contextMenu()->actions())
+            if (a->text() == QStringLiteral("Keep for comparison")) a->trigger();
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.front().translation.c, c);
+
+    const Compound* ethane = SubstanceLibrary::builtin().find("ethane");
+    RunInputs other = inputs;
+    other.Mname = ethane->name;
+    other.Tc = ethane->Tc;  // K
+    other.Pc = ethane->Pc;  // atm
+    other.w = ethane->w;
+    other.Tin = 250;  // K
+    std::ostringstream quiet;
+    const RunState otherState = RunDiagram(other, quiet).state;
+    method = TranslationMethod::None;
+    ResultsWindow second(shared(other, otherState), {}, &kept);
+    second.setAttribute(Qt::WA_DeleteOnClose, false);
+    second.offerUnits(&units);
+    second.offerTranslation(&method);
+    const auto& curves = second.figure()->kept().curves();
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_EQ(curves.front().curve->data()->at(0)->key, state().Volume[0] - c);
+    EXPECT_EQ(second.figure()->legend().names().front(), QStringLiteral("Methane, 150.0 K (PR, Péneloux)"));
+    // This run's own translation moves its curve, not the kept one.
+    choice(second, "fitted")->trigger();
+    EXPECT_EQ(curves.front().curve->data()->at(0)->key, state().Volume[0] - c);
+    EXPECT_NE(qobject_cast<QCPCurve*>(second.figure()->plot()->plottable(0))->data()->at(0)->key, otherState.Volume[0]);
 }
 
 }  // namespace
