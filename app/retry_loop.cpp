@@ -7,6 +7,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "equation_runs.h"
@@ -16,8 +17,10 @@
 #include "molar_mass_entry.h"
 #include "results_window.h"
 #include "run_driver.h"
+#include "substance_library.h"
 #include "unit_entry.h"
 #include "value_list.h"
+#include "volume_translation.h"
 
 namespace {
 
@@ -38,6 +41,23 @@ KeptRun computed(const RunInputs& inputs, std::ostream& diagnostics, std::span<c
     return {std::make_shared<const RunInputs>(inputs), std::shared_ptr<const RunState>(run, &run->state)};
 }
 
+// The same, for a T-P run under a volume translation: the typed Vin is a
+// real volume, so the model runs at Vin + c. Only where the results window
+// offers the translation, for a compound of the library.
+KeptRun computed(const RunInputs& inputs, TranslationMethod method, std::ostream& diagnostics,
+                 std::span<const TypedUnit> typed) {
+    VolumeTranslation shift;
+    if (inputs.TypeSelect == TP && method != TranslationMethod::None && SubstanceLibrary::builtin().find(inputs.Mname)) {
+        const auto found = runTranslation(method, inputs, static_cast<Equation>(inputs.eos));
+        if (const auto* t = std::get_if<VolumeTranslation>(&found)) shift = *t;
+    }
+    if (shift.method == TranslationMethod::None) return computed(inputs, diagnostics, typed);
+    KeptRun run = computed(modelInputs(inputs, shift), diagnostics, typed);
+    run.inputs = std::make_shared<const RunInputs>(inputs);
+    run.translation = shift;
+    return run;
+}
+
 // A failed member by its constant, with the last line its run said.
 FailedRun failedRun(const RunInputs& member, std::string said) {
     while (!said.empty() && said.back() == '\n') said.pop_back();
@@ -56,15 +76,20 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
     FamilyEntry family;  // the list or range last typed
     UnitSystem units;    // chosen under "Units", until QUIT
     TranslationMethod translation = TranslationMethod::None;  // chosen under "Volume translation", until QUIT
+    bool rerun = false;  // the last inputs again, for a translation chosen in a T-P window
+    std::vector<TypedUnit> typed;  // the entries typed in other units, as RUN last read them
     while (RetryFlag == 1) {
-        bool ranToEnd = false;
-        std::vector<TypedUnit> typed;  // the entries typed in other units, as RUN read them
-        auto* input = new InputWindow(inputs, nullptr, &family);
-        QObject::connect(input, &InputWindow::runAccepted, [&ranToEnd, &typed, input, &inputs] {
-            ranToEnd = true;
-            typed = typedUnitsIn(input, molarMassIn(input, inputs.Mname));
-        });
-        runUntilDestroyed(input);
+        bool ranToEnd = rerun;
+        if (!rerun) {
+            typed.clear();
+            auto* input = new InputWindow(inputs, nullptr, &family);
+            QObject::connect(input, &InputWindow::runAccepted, [&ranToEnd, &typed, input, &inputs] {
+                ranToEnd = true;
+                typed = typedUnitsIn(input, molarMassIn(input, inputs.Mname));
+            });
+            runUntilDestroyed(input);
+        }
+        rerun = false;
         if (!ranToEnd) {
             // Closed by the window manager before RUN: the user is done.
             break;
@@ -79,7 +104,7 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
                 const Family f = EquationFamilyOf(static_cast<Equation>(inputs.eos), inputs, family.values);
                 for (std::size_t i = 0; i + 1 < f.members.size(); ++i) {
                     std::ostringstream said;
-                    KeptRun member = computed(f.members[i], said, typed);
+                    KeptRun member = computed(f.members[i], translation, said, typed);
                     diagnostics << said.str() << std::flush;
                     ++runs;
                     if (member.state->ErrorFlag == 0)
@@ -88,7 +113,7 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
                         failed.push_back(failedRun(f.members[i], said.str()));
                 }
             }
-            KeptRun run = computed(inputs, diagnostics, typed);
+            KeptRun run = computed(inputs, translation, diagnostics, typed);
             ++runs;
 
             auto* results = new ResultsWindow(std::move(run), std::move(members), &kept);
@@ -99,6 +124,7 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
             // retry and end; a close through the window manager leaves the flag at 1.
             QObject::connect(results, &ResultsWindow::retryPressed, [&RetryFlag] { RetryFlag = 1; });
             QObject::connect(results, &ResultsWindow::quitPressed, [&RetryFlag] { RetryFlag = 0; });
+            QObject::connect(results, &ResultsWindow::rerunAsked, [&rerun] { rerun = true; });
             runUntilDestroyed(results);
         }
         // The heap kept the run's and the chart's blocks for fast replots;

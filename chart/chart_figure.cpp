@@ -38,6 +38,18 @@ constexpr double TickLabelPadPt = 3.5;   // tick to tick label, pt
 constexpr int EquationsExtentKey = -2;  // the rival equations' part of the view
 constexpr int KeptExtentKey = -1;   // the kept curves' part of the view, apart from the overlays' kinds
 
+// An extent along the volume axis moved by -shift (L/mol).
+DataExtent shiftedExtent(const DataExtent& e, double shift) {
+    if (shift == 0 || e.empty())
+        return e;
+    DataExtent out;
+    out.add(e.lo - shift);
+    out.add(e.hi - shift);
+    if (std::isfinite(e.positiveLo) && e.positiveLo - shift > 0)
+        out.add(e.positiveLo - shift);
+    return out;
+}
+
 // A font whose size in pixels is its size in points at the figure's 100 dpi,
 // whatever the DPI of the device it is drawn on (text sizes are points there).
 QFont figureFont(const QString& family, double pt, bool bold, double deviceDpi) {
@@ -276,12 +288,12 @@ void ChartFigure::equationsSwitched() {
     readout_->refresh();
 }
 
-void ChartFigure::setKeptCurves(std::span<const FamilyCurve> runs) {
+void ChartFigure::setKeptCurves(std::span<const FamilyCurve> runs, std::span<const VolumeTranslation> translations) {
     if (!inputs_)
         return;
     for (const KeptCurves::Curve& k : kept_->curves())
         readout_->removeCurve(k.curve);
-    kept_->set(runs);
+    kept_->set(runs, translations);
     legend_->setFamilyScale(familyScale(runs), typeSelect_);
     for (const KeptCurves::Curve& k : kept_->curves()) {
         const QString detail = k.equilibrium.isEmpty() ? QString() : QLatin1Char('\n') + k.equilibrium;
@@ -291,6 +303,42 @@ void ChartFigure::setKeptCurves(std::span<const FamilyCurve> runs) {
     view_->fitUnlessMoved();
     plot_->replot();
     readout_->refresh();
+}
+
+void ChartFigure::setTranslation(const VolumeTranslation& translation) {
+    translation_ = translation;
+    if (overlays_)
+        overlays_->setVolumeShift(translation.method == TranslationMethod::None ? 0 : translation.c);
+    layersChanged();
+    view_->reset();
+    plot_->replot();
+    readout_->refresh();
+}
+
+double ChartFigure::shiftOf(const QCPCurve* curve) const {
+    // T-P has no volume axis.
+    if (typeSelect_ == TP)
+        return 0;
+    for (const KeptCurves::Curve& k : kept_->curves())
+        if (k.curve == curve)
+            return k.translation.method == TranslationMethod::None ? 0 : k.translation.c;
+    if (overlays_)
+        for (const ChartOverlays::Drawn& d : overlays_->drawn())
+            if (d.curve == curve && d.realVolume)
+                return 0;
+    return translation_.method == TranslationMethod::None ? 0 : translation_.c;
+}
+
+QString ChartFigure::translationNote() const {
+    if (translation_.method == TranslationMethod::None)
+        return {};
+    // A difference of volumes: no offset of the unit enters it.
+    const UnitSystem units = reduced_ ? UnitSystem{} : units_;
+    const double c = units.show(translation_.c, Quantity::Volume) - units.show(0, Quantity::Volume);
+    const std::string_view unit = units.V->name;
+    return QStringLiteral("Volumes translated (") + translationTitle(translation_.method) +
+           QStringLiteral("): V − c,\nc = ") + QString::number(c, 'g', 5) + QLatin1Char(' ') +
+           QString::fromUtf8(unit.data(), static_cast<qsizetype>(unit.size()));
 }
 
 bool ChartFigure::setReduced(bool on) {
@@ -359,38 +407,52 @@ void ChartFigure::applyCoordinates() {
     for (const auto& [curve, scale] : curves) {
         const auto found = std::find_if(scaled_.begin(), scaled_.end(), [c = curve](const Scaled& s) { return s.curve == c; });
         const bool isScaled = found != scaled_.end();
-        if (!reduced_ && !units_.classic()) {
-            // In other units: drawn anew from the model's points each time they change.
-            const QSharedPointer<QCPCurveDataContainer> absolute = isScaled ? found->absolute : curve->data();
-            curve->setData(unitPoints(*absolute, typeSelect_, units_));
-            if (!isScaled)
-                scaled_.push_back({curve, absolute});
-            readout_->setAbsolute(curve, {});
-            readout_->curveChanged(curve);
-        } else if (reduced_ && !isScaled) {
-            const QSharedPointer<QCPCurveDataContainer> absolute = curve->data();
+        const double shift = shiftOf(curve);  // L/mol
+        if (!reduced_ && units_.classic() && shift == 0) {
+            if (isScaled) {
+                curve->setData(found->absolute);
+                scaled_.erase(found);
+                readout_->setAbsolute(curve, {});
+                readout_->curveChanged(curve);
+            }
+            continue;
+        }
+        // Drawn anew from the model's points each time they change.
+        const QSharedPointer<QCPCurveDataContainer> absolute = isScaled ? found->absolute : curve->data();
+        if (!isScaled)
+            scaled_.push_back({curve, absolute});
+        QSharedPointer<QCPCurveDataContainer> moved = absolute;
+        if (shift != 0) {
             QVector<QCPCurveData> points;
             points.reserve(absolute->size());
             for (const QCPCurveData& d : *absolute)
+                points.append(QCPCurveData(d.t, d.key - shift, d.value));
+            moved = QSharedPointer<QCPCurveDataContainer>::create();
+            moved->set(points, true);
+        }
+        if (reduced_) {
+            QVector<QCPCurveData> points;
+            points.reserve(moved->size());
+            for (const QCPCurveData& d : *moved)
                 points.append(QCPCurveData(d.t, d.key / scale.x, d.value / scale.y));
             auto reducedPoints = QSharedPointer<QCPCurveDataContainer>::create();
             reducedPoints->set(points, true);
             curve->setData(reducedPoints);
-            scaled_.push_back({curve, absolute});
-            readout_->setAbsolute(curve, absolute);
-            readout_->curveChanged(curve);
-        } else if (!reduced_ && isScaled && units_.classic()) {
-            curve->setData(found->absolute);
-            scaled_.erase(found);
+            readout_->setAbsolute(curve, moved);
+        } else {
+            curve->setData(unitPoints(*moved, typeSelect_, units_));
             readout_->setAbsolute(curve, {});
-            readout_->curveChanged(curve);
         }
+        readout_->curveChanged(curve);
     }
 }
 
 void ChartFigure::layersChanged() {
     applyCoordinates();
-    nameInUnits(readout_, series_.front(), inputs_, state_, equations_, reduced_ ? UnitSystem{} : units_,
+    // Beside kept curves the run's equilibrium line gives its volumes as drawn.
+    const std::optional<RunState> shownState =
+        state_ ? std::optional<RunState>(translatedEquilibrium(*state_, translation_)) : std::nullopt;
+    nameInUnits(readout_, series_.front(), inputs_, shownState ? &*shownState : nullptr, equations_, reduced_ ? UnitSystem{} : units_,
                 !kept_->curves().empty());
     if (overlays_) {
         for (const ChartOverlays::Drawn& d : overlays_->drawn())
@@ -398,14 +460,19 @@ void ChartFigure::layersChanged() {
                 readout_->setCurveName(d.curve, reduced_ ? d.reducedReadoutName : d.readoutName, d.detail);
     }
 
-    const auto shown = [this](const DataExtent& e, double by, Qt::Orientation axis) {
-        return reduced_ ? dividedExtent(e, by) : unitExtent(e, typeSelect_, axis, units_);
+    const double runShift = typeSelect_ == TP || translation_.method == TranslationMethod::None ? 0 : translation_.c;
+    const auto shown = [this, runShift](const DataExtent& e, double by, Qt::Orientation axis, double shift = NAN) {
+        const DataExtent moved = axis == Qt::Horizontal ? shiftedExtent(e, std::isnan(shift) ? runShift : shift) : e;
+        return reduced_ ? dividedExtent(moved, by) : unitExtent(moved, typeSelect_, axis, units_);
     };
     view_->setRunExtent(shown(runX_, runScale_.x, Qt::Horizontal), shown(runY_, runScale_.y, Qt::Vertical));
     DataExtent keptX, keptY;
     for (const KeptCurves::Curve& k : kept_->curves()) {
-        keptX.add(shown(k.x, k.reduced.x, Qt::Horizontal));
+        keptX.add(shown(k.x, k.reduced.x, Qt::Horizontal, shiftOf(k.curve)));
         keptY.add(shown(k.y, k.reduced.y, Qt::Vertical));
+        readout_->setCurveName(k.curve, keptName(*k.inputs, k.translation, reduced_ ? UnitSystem{} : units_),
+                               [detail = k.equilibrium.isEmpty() ? QString() : QLatin1Char('\n') + k.equilibrium](
+                                   std::size_t) { return detail; });
     }
     view_->setOverlayExtent(KeptExtentKey, keptX, keptY);
     if (equations_) {
@@ -418,7 +485,9 @@ void ChartFigure::layersChanged() {
                           ChartOverlays::Kind::Spinodal, ChartOverlays::Kind::Critical, ChartOverlays::Kind::Measured,
                           ChartOverlays::Kind::MeasuredSaturation}) {
             const auto [x, y] = overlays_->extent(kind);
-            view_->setOverlayExtent(static_cast<int>(kind), shown(x, runScale_.x, Qt::Horizontal),
+            // The measured substance's volumes are real ones.
+            const double shift = kind == ChartOverlays::Kind::MeasuredSaturation ? 0 : runShift;
+            view_->setOverlayExtent(static_cast<int>(kind), shown(x, runScale_.x, Qt::Horizontal, shift),
                                     shown(y, runScale_.y, Qt::Vertical));
         }
     }
@@ -431,8 +500,13 @@ void ChartFigure::layersChanged() {
     if (overlaysOn || !kept_->curves().empty() || equationsOn) {
         if (!legend_->foldsFamily())
             for (const KeptCurves::Curve& k : kept_->curves())
-                entries.push_back({k.curve, k.name});
-        entries.push_back({series_.front(), equationLabel(equations_, inputs_ ? runLabel(*inputs_, reduced_ ? UnitSystem{} : units_) : overlays_->runName())});
+                entries.push_back({k.curve, keptName(*k.inputs, k.translation, reduced_ ? UnitSystem{} : units_)});
+        QString runName = inputs_ ? runLabel(*inputs_, reduced_ ? UnitSystem{} : units_) : overlays_->runName();
+        // Named as the kept curves beside it are, which say their translations.
+        if (inputs_ && !kept_->curves().empty() && translation_.method != TranslationMethod::None &&
+            inputs_->eos == 0)
+            runName = keptName(*inputs_, translation_, reduced_ ? UnitSystem{} : units_);
+        entries.push_back({series_.front(), equationLabel(equations_, runName)});
         if (equations_)
             for (const EquationCurves::Drawn& d : equations_->drawn())
                 if (!d.legendName.isEmpty())
@@ -446,7 +520,10 @@ void ChartFigure::layersChanged() {
     }
     legend_->setScaleUnits(reduced_ ? UnitSystem{} : units_);
     legend_->setEntries(entries);
-    legend_->setNote(overlays_ ? overlays_->note() : QString());
+    QString note = overlays_ ? overlays_->note() : QString();
+    if (const QString translated = translationNote(); !translated.isEmpty())
+        note = note.isEmpty() ? translated : translated + QLatin1Char('\n') + note;
+    legend_->setNote(note);
     // Beside kept curves the readout adds a line of equilibrium values, in
     // reduced coordinates one of the values in the model's units.
     legend_->setReadoutLines(1 + (reduced_ ? 1 : 0) + (kept_->curves().empty() ? 0 : 1));

@@ -21,6 +21,7 @@
 #include "run_axes.h"
 #include "run_records.h"
 #include "units.h"
+#include "volume_translation.h"
 
 class QImage;
 class QMenu;
@@ -104,7 +105,9 @@ public:
     // named in the legend beside it, read by the readout and widening the
     // view as the overlays do. They replace those kept before; none takes
     // them all away. Needs the run's inputs; the runs are only read here.
-    void setKeptCurves(std::span<const FamilyCurve> runs);
+    // Each keeps its own volume translation, `translations[i]` for runs[i]
+    // (none where missing), and is named with it and its equation.
+    void setKeptCurves(std::span<const FamilyCurve> runs, std::span<const VolumeTranslation> translations = {});
     const KeptCurves& kept() const { return *kept_; }
 
     // Reduced coordinates: T/Tc, P/Pc and V/Vc on the axes for the run, its
@@ -119,6 +122,13 @@ public:
     // The view is reset.
     void setUnits(const UnitSystem& units);
     const UnitSystem& units() const { return units_; }
+
+    // The run's volumes, and those of the model's overlays and the rival
+    // equations, drawn as V - c, and a note that says so; the measured
+    // substance and the kept curves keep their own. The records are not
+    // touched. None draws the model's volumes as they are.
+    void setTranslation(const VolumeTranslation& translation);
+    const VolumeTranslation& translation() const { return translation_; }
     int typeSelect() const { return typeSelect_; }
 
     // Takes in the overlays drawn on this figure's plot: their switches join
@@ -172,4 +182,8 @@ private:
     };
     std::vector<Scaled> scaled_;  // the curves now drawn in reduced coordinates or in other units
     FigureSettings settings_;     // of the saved figure
+    VolumeTranslation translation_;  // of the run's own volumes
+    // The volume shift (L/mol) of a curve drawn on the plot.
+    double shiftOf(const QCPCurve* curve) const;
+    QString translationNote() const;
 };

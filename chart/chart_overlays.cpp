@@ -239,7 +239,7 @@ QCPCurve* ChartOverlays::addCurve(Kind kind, const std::vector<double>& x, const
     curve->setSelectable(QCP::stNone);
     curve->setAntialiased(true);
     setSeriesData(curve, x, y);
-    shown_[kind].push_back({curve, name, legendName, {}, {}});
+    shown_[kind].push_back({curve, name, legendName, {}, {}, false});
     return curve;
 }
 
@@ -346,7 +346,7 @@ void ChartOverlays::show(Kind kind) {
             third = QStringLiteral("P = ") + valueIn(c.P, Quantity::Pressure, 5);
         } else if (type == TP) {
             x = c.T;
-            third = QStringLiteral("V = ") + valueIn(c.V, Quantity::Volume, 5);
+            third = QStringLiteral("V = ") + valueIn(c.V - shift_, Quantity::Volume, 5);
         }
         QCPCurve* point = addCurve(kind, {x}, {y}, Qt::NoPen, QStringLiteral("critical point (") + third + QLatin1Char(')'),
                                    QStringLiteral("critical point (model)"), marks);
@@ -417,6 +417,22 @@ void ChartOverlays::show(Kind kind) {
         break;
     }
     extents_[kind] = {ex, ey};
+}
+
+void ChartOverlays::setVolumeShift(double c) {
+    if (c == shift_)
+        return;
+    shift_ = c;
+    bool redrawn = false;
+    for (Kind kind : {Kind::Critical, Kind::MeasuredSaturation}) {
+        if (shown_.count(kind) == 0)
+            continue;
+        hide(kind);
+        show(kind);
+        redrawn = true;
+    }
+    if (redrawn)
+        emit switched();
 }
 
 void ChartOverlays::hide(Kind kind) {

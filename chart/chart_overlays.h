@@ -61,6 +61,11 @@ public:
     // the run's, set before any is switched on.
     void setEquation(Equation equation) { equation_ = equation; }
 
+    // The model's volumes are shown as V - c (L/mol): the texts that give a
+    // model volume, and the model's values beside the measured ones, follow.
+    // Redraws what it changes.
+    void setVolumeShift(double c);
+
     // The run's curve in words: "Methane, 152.0 K".
     QString runName() const;
 
@@ -75,6 +80,7 @@ public:
         QString legendName;  // empty: a part already named by another entry
         std::function<QString(std::size_t)> detail;  // more for the readout about point i, or none
         QString reducedReadoutName;  // in reduced coordinates, where it differs
+        bool realVolume = false;     // the measured substance's: no volume translation moves it
     };
     // What the switches that are on have drawn, in the order of the switches.
     std::vector<Drawn> drawn() const;
@@ -112,6 +118,7 @@ private:
     std::map<Kind, QString> notes_;
     Equation equation_ = Equation::PengRobinson;
     UnitSystem units_;  // of the texts; K, atm, L/mol until set
+    double shift_ = 0;  // L/mol
 
     // Computed on first use.
     std::optional<Substance> substance_;

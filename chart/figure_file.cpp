@@ -9,11 +9,14 @@
 
 bool writeFigureFile(const FigureRequest& request, QString* error) {
     ChartFigure fig(*request.inputs, *request.state);
+    const VolumeTranslation translation{static_cast<TranslationMethod>(request.translation), request.translationShift};
     if (request.keptCount > 0) {
         std::vector<FamilyCurve> kept;
         for (std::size_t i = 0; i < request.keptCount; ++i)
             kept.push_back({request.keptInputs[i], request.keptStates[i]});
-        fig.setKeptCurves(kept);
+        // One compound: one shift for every member.
+        const std::vector<VolumeTranslation> shifts(kept.size(), translation);
+        fig.setKeptCurves(kept, shifts);
     }
     const auto equation = static_cast<Equation>(request.equation);
     if (request.compareCount > 0 || equation != Equation::PengRobinson) {
@@ -41,6 +44,8 @@ bool writeFigureFile(const FigureRequest& request, QString* error) {
                 on.push_back(kind);
         overlays->switchOn(on);
     }
+    if (translation.method != TranslationMethod::None)
+        fig.setTranslation(translation);
     if (request.reduced)
         fig.setReduced(true);
     if (request.logVolume)

@@ -42,6 +42,11 @@ struct FigureRequest {
     std::size_t compareCount = 0;
     const UnitSystem* units = nullptr;  // of the axes; null for K, atm, L/mol
     const FigureSettings* settings = nullptr;  // for a slide; none: the figure as Save Fig writes it
+    // The volume translation of the run and of every kept run, a value of
+    // TranslationMethod (0: none), and its c (L/mol). The states hold the
+    // model's own volumes; the figure draws them as V - c.
+    int translation = 0;
+    double translationShift = 0;
 };
 
 // The module's one entry, by this name.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kept_curves.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <qcustomplot.h>
 
 #include "chart_curve.h"
+#include "cubic_equation.h"
 #include "flat_segment.h"
 #include "run_label.h"
 
@@ -44,7 +46,47 @@ QColor keptColour(std::size_t rank, std::size_t count) {
 
 KeptCurves::KeptCurves(QCustomPlot* plot) : QObject(plot), plot_(plot) {}
 
-void KeptCurves::set(std::span<const FamilyCurve> runs) {
+RunState translatedEquilibrium(const RunState& state, const VolumeTranslation& translation) {
+    RunState out(0);
+    out.T = state.T;
+    out.P = state.P;
+    out.Peq = state.Peq;
+    out.Teq = state.Teq;
+    out.Vliq = state.Vliq;
+    out.Vgas = state.Vgas;
+    // A run without two phases keeps its placeholders.
+    if (translation.method != TranslationMethod::None && state.Vliq < state.Vgas) {
+        out.Vliq = translation.translated(state.Vliq);
+        out.Vgas = translation.translated(state.Vgas);
+    }
+    return out;
+}
+
+QString translationTitle(TranslationMethod method) {
+    switch (method) {
+    case TranslationMethod::Peneloux: return QStringLiteral("Péneloux");
+    case TranslationMethod::Fitted: return QStringLiteral("fitted");
+    default: return {};
+    }
+}
+
+QString keptName(const RunInputs& inputs, const VolumeTranslation& translation, const UnitSystem& units) {
+    // Short, for a legend that may hold several of them.
+    static constexpr const char* Abbreviations[] = {"PR", "PR78", "SRK", "RK", "vdW"};  // in Equation's order
+    const auto equation = static_cast<Equation>(inputs.eos);
+    QStringList parts;
+    if (equation != Equation::PengRobinson || translation.method != TranslationMethod::None) {
+        const auto at = static_cast<std::size_t>(inputs.eos);
+        parts << (at < std::size(Abbreviations) ? QString::fromLatin1(Abbreviations[at])
+                                                : QString::fromUtf8(EquationName(equation)));
+    }
+    if (translation.method != TranslationMethod::None)
+        parts << translationTitle(translation.method);
+    const QString name = runLabel(inputs, units);
+    return parts.isEmpty() ? name : name + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+void KeptCurves::set(std::span<const FamilyCurve> runs, std::span<const VolumeTranslation> translations) {
     for (const Curve& c : curves_)
         plot_->removePlottable(c.curve);
     curves_.clear();
@@ -79,6 +121,9 @@ void KeptCurves::set(std::span<const FamilyCurve> runs) {
         DataExtent ex, ey;
         ex.add(*x);
         ey.add(*y);
-        curves_.push_back({curve, runLabel(*inputs), equilibriumLine(*inputs, *state), reducedScale(*inputs), ex, ey});
+        const VolumeTranslation translation = i < translations.size() ? translations[i] : VolumeTranslation{};
+        curves_.push_back({curve, keptName(*inputs, translation, UnitSystem{}),
+                           equilibriumLine(*inputs, translatedEquilibrium(*state, translation)), reducedScale(*inputs),
+                           ex, ey, inputs, translation});
     }
 }

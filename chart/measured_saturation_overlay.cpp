@@ -61,7 +61,7 @@ void ChartOverlays::showMeasuredSaturation(QCPLayer* marks, DataExtent& ex, Data
             return states ? states->Vliq : std::nan("");
         }
         const auto sat = critical ? SaturationAt(substance(), *critical, T) : std::nullopt;
-        return sat ? sat->Vliq : std::nan("");
+        return sat ? sat->Vliq - shift_ : std::nan("");
     };
 
     QPen line(MeasuredColour);
@@ -71,6 +71,7 @@ void ChartOverlays::showMeasuredSaturation(QCPLayer* marks, DataExtent& ex, Data
     curve->setScatterStyle(
         QCPScatterStyle(QCPScatterStyle::ssCircle, ring(), QBrush(Qt::white), pointsToPixels(MarkPt)));
     curve->setScatterSkip(std::max(0, static_cast<int>(side->T.size()) / Marks - 1));
+    shown_[kind].back().realVolume = true;
     std::vector<double> model(side->T.size());
     for (std::size_t i = 0; i < model.size(); ++i)
         model[i] = modelVliq(side->T[i]);
@@ -100,7 +101,8 @@ void ChartOverlays::showMeasuredSaturation(QCPLayer* marks, DataExtent& ex, Data
     point->setLineStyle(QCPCurve::lsNone);
     point->setScatterStyle(
         QCPScatterStyle(QCPScatterStyle::ssCircle, ring(), QBrush(Qt::white), pointsToPixels(StatePt)));
-    const double m = vt ? modelVliq(state->T) : (state_.Vliq < state_.Vgas ? state_.Vliq : std::nan(""));
+    shown_[kind].back().realVolume = true;
+    const double m = vt ? modelVliq(state->T) : (state_.Vliq < state_.Vgas ? state_.Vliq - shift_ : std::nan(""));
     const double V = state->V;
     const double T = state->T;
     shown_[kind].back().detail = [m, V, T, vt, units = units_](std::size_t) {

@@ -350,17 +350,23 @@ static std::vector<DiagramRun> computeCompared(const Request& request, const Run
     return runs;
 }
 
-// The run's JSON object, with its overlays when asked for.
-static std::string runJson(const Request& request, const DiagramRun& run, const std::vector<DiagramRun>& compared = {}) {
+// The run's JSON object, with its overlays when asked for. The run holds the
+// model's own volumes; they are written as V - c under a translation.
+static std::string runJson(const Request& request, const DiagramRun& run, const std::vector<DiagramRun>& compared = {},
+                           const VolumeTranslation& translation = {}) {
     const RunInputs& in = request.inputs;
-    std::string bytes = request.units.classic() ? jsonText(in.TypeSelect, in.Mname, run.state)
-                                                : jsonText(in.TypeSelect, in.Mname, shownState(in.TypeSelect, run.state, request.units));
+    std::optional<RunState> moved;
+    if (translation.method != TranslationMethod::None) translateVolumes(moved.emplace(run.state), translation);
+    const RunState& state = moved ? *moved : run.state;
+    std::string bytes = request.units.classic() ? jsonText(in.TypeSelect, in.Mname, state)
+                                                : jsonText(in.TypeSelect, in.Mname, shownState(in.TypeSelect, state, request.units));
     // The equation follows the name; the members below go before the closing "}\n".
     if (request.equation != Equation::PengRobinson) {
         bytes.insert(bytes.find(",\"error\":"), equationMember(request.equation));
     }
     if (request.overlays) {
-        bytes.insert(bytes.size() - 2, overlayJsonMembers(in.TypeSelect, run, request.equation, request.units));
+        bytes.insert(bytes.size() - 2, overlayJsonMembers(in.TypeSelect, run, request.equation, request.units,
+                                                          translation.method == TranslationMethod::None ? 0 : translation.c));
     }
     if (!request.compare.empty()) {
         bytes.insert(bytes.size() - 2,
@@ -368,6 +374,7 @@ static std::string runJson(const Request& request, const DiagramRun& run, const 
                                    request.compareShifts));
     }
     bytes.insert(bytes.size() - 2, jsonUnitsMember(request.units));
+    bytes.insert(bytes.size() - 2, translationJsonMember(translation));
     return bytes;
 }
 
@@ -396,7 +403,7 @@ static bool deliver(const Request& request, const std::string& bytes, std::ostre
 // of the single runs' objects, or one long table; with --figure, one chart
 // with every run, the last drawn as a single run and the others under it.
 static int runFamily(const Request& request, const std::optional<FigureOptions>& figure, unsigned draw,
-                     std::ostream& out, std::ostream& err, bool showProgress) {
+                     std::ostream& out, std::ostream& err, bool showProgress, const VolumeTranslation& translation) {
     const Family family = EquationFamilyOf(request.equation, request.inputs, request.family);
     if (!family.problem.empty()) {
         // Nothing runs when one value has no answer.
@@ -411,7 +418,8 @@ static int runFamily(const Request& request, const std::optional<FigureOptions>&
     std::vector<std::vector<DiagramRun>> compared;
     bool failed = false;
     for (const RunInputs& member : family.members) {
-        runs.push_back(computeRun(member, showProgress, err, request.equation, request.typed));
+        // One compound: one shift for every member.
+        runs.push_back(computeRun(modelInputs(member, translation), showProgress, err, request.equation, request.typed));
         failed = failed || runs.back().state.ErrorFlag != 0;
         compared.push_back(computeCompared(request, member, showProgress, err, failed));
     }
@@ -430,7 +438,7 @@ static int runFamily(const Request& request, const std::optional<FigureOptions>&
         }
         const std::vector<int> compare = equationNumbers(request.compare);
         if (const auto reason = writeFigure(*figure, draw, last, runs.back().state, keptInputs, keptStates,
-                                            static_cast<int>(request.equation), compare)) {
+                                            static_cast<int>(request.equation), compare, translation)) {
             err << program << ": cannot write " << escapedText(figure->path) << ": " << *reason << '\n' << std::flush;
             return ExitRunFailed;
         }
@@ -443,7 +451,7 @@ static int runFamily(const Request& request, const std::optional<FigureOptions>&
         for (std::size_t k = 0; k < runs.size(); ++k) {
             Request one = request;
             one.inputs = family.members[k];
-            std::string object = runJson(one, runs[k], compared[k]);
+            std::string object = runJson(one, runs[k], compared[k], translation);
             object.pop_back();  // its line feed: the array's separator follows
             bytes += object;
             bytes += k + 1 < runs.size() ? ",\n" : "\n";
@@ -451,7 +459,10 @@ static int runFamily(const Request& request, const std::optional<FigureOptions>&
         bytes += "]\n";
     } else {
         std::vector<FamilyCurve> curves;
-        for (std::size_t k = 0; k < runs.size(); ++k) curves.emplace_back(&family.members[k], &runs[k].state);
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            translateVolumes(runs[k].state, translation);
+            curves.emplace_back(&family.members[k], &runs[k].state);
+        }
         bytes = familyCsvTextIn(last.TypeSelect, curves, request.units);
     }
     if (!deliver(request, bytes, out, err)) return ExitRunFailed;
@@ -524,9 +535,6 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
             throw UsageError{std::string(overlaysSwitch) + ": overlays are written only with --format json"};
         }
         request.overlays = overlays == 1;
-        if (translationOption.method && (figure || request.overlays || !request.family.empty())) {
-            throw UsageError{"--translation goes only with a single run's data (no --figure, --overlays or list)"};
-        }
     } catch (const UsageError& e) {
         return usageError(err, e.problem);
     }
@@ -535,7 +543,6 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     // The run and the writing of its text on the threads asked for.
     std::optional<tbb::global_control> limit;
     if (request.threads > 0) limit.emplace(tbb::global_control::max_allowed_parallelism, request.threads);
-    if (!request.family.empty()) return runFamily(request, figure, draw, out, err, errIsTerminal && !quiet);
     VolumeTranslation translation;
     if (translationOption.method) {
         auto shift = runTranslation(*translationOption.method, in, request.equation);
@@ -551,8 +558,9 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
                     << "; its volumes are left untranslated\n" << std::flush;
         }
     }
+    if (!request.family.empty()) return runFamily(request, figure, draw, out, err, errIsTerminal && !quiet, translation);
+    // The model's own volumes until they are written.
     DiagramRun run = computeRun(modelInputs(in, translation), errIsTerminal && !quiet, err, request.equation, request.typed);
-    translateVolumes(run.state, translation);
     bool comparedFailed = false;
     const std::vector<DiagramRun> compared = computeCompared(request, in, errIsTerminal && !quiet, err, comparedFailed);
     if (figure) {
@@ -564,7 +572,7 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         }
         const std::vector<int> compare = equationNumbers(request.compare);
         if (const auto reason = writeFigure(*figure, draw, in, run.state, {}, {}, static_cast<int>(request.equation),
-                                            compare)) {
+                                            compare, translation)) {
             err << program << ": cannot write " << escapedText(figure->path) << ": " << *reason << '\n' << std::flush;
             return ExitRunFailed;
         }
@@ -574,8 +582,9 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     // A failed run must not replace a good file with its zeros.
     if (request.output && run.state.ErrorFlag != 0) return ExitRunFailed;
     if (request.output && comparedFailed) return ExitRunFailed;
-    std::string bytes = request.json ? runJson(request, run, compared) : dataFileTextIn(in.TypeSelect, run.state, request.units);
-    if (request.json) bytes.insert(bytes.size() - 2, translationJsonMember(translation));
+    if (!request.json) translateVolumes(run.state, translation);
+    const std::string bytes =
+        request.json ? runJson(request, run, compared, translation) : dataFileTextIn(in.TypeSelect, run.state, request.units);
     if (!deliver(request, bytes, out, err)) return ExitRunFailed;
     return run.state.ErrorFlag != 0 || comparedFailed ? ExitRunFailed : ExitOk;
 }

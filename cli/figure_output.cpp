@@ -191,7 +191,7 @@ std::variant<void*, std::string> figureModuleEntry(const char* name) {
 std::optional<std::string> writeFigure(const FigureOptions& options, unsigned draw, const RunInputs& inputs,
                                        const RunState& state, std::span<const RunInputs* const> keptInputs,
                                        std::span<const RunState* const> keptStates, int equation,
-                                       std::span<const int> compare) {
+                                       std::span<const int> compare, const VolumeTranslation& translation) {
     const auto found = figureModuleEntry(FigureEntryName);
     if (const auto* reason = std::get_if<std::string>(&found)) return *reason;
     const auto entry = reinterpret_cast<FigureEntry>(std::get<void*>(found));
@@ -203,6 +203,8 @@ std::optional<std::string> writeFigure(const FigureOptions& options, unsigned dr
     request.compare = compare.data();
     request.compareCount = compare.size();
     if (!options.units.classic()) request.units = &options.units;
+    request.translation = static_cast<int>(translation.method);
+    request.translationShift = translation.c;
     if (!options.settings.isDefault())
         request.settings = &options.settings;
     std::array<char, 1024> error{};

@@ -16,6 +16,7 @@
 #include "figure_settings.h"
 #include "run_records.h"
 #include "units.h"
+#include "volume_translation.h"
 
 struct FigureOptions {
     std::string path;
@@ -52,10 +53,11 @@ FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect);
 // Writes the figure of a run without error, with the runs of `keptInputs`
 // and `keptStates` drawn under it as kept curves; the reason when it cannot.
 // `equation` is the run's, `compare` those drawn beside it (Equation values).
+// The states hold the model's own volumes, drawn as V - c under `translation`.
 std::optional<std::string> writeFigure(const FigureOptions& options, unsigned draw, const RunInputs& inputs,
                                        const RunState& state, std::span<const RunInputs* const> keptInputs = {},
                                        std::span<const RunState* const> keptStates = {}, int equation = 0,
-                                       std::span<const int> compare = {});
+                                       std::span<const int> compare = {}, const VolumeTranslation& translation = {});
 
 // The figure module's entry of this name, loaded on first use; the reason
 // when it cannot be had.

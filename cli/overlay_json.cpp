@@ -26,18 +26,20 @@ void appendKey(std::string& out, std::string_view key) {
 }
 
 // A member's value in the units shown, by its name: T..., P..., V... or an area (P times V).
-double shown(std::string_view name, double x, const UnitSystem& units) {
+double shown(std::string_view name, double x, const UnitSystem& units, double shift) {
     if (name == "above" || name == "below")
-        return units.show(units.show(x, Quantity::Pressure), Quantity::Volume);
+        return units.classic() ? x : units.show(units.show(x, Quantity::Pressure), Quantity::Volume);
     const Quantity q = name.starts_with('T') ? Quantity::Temperature
                        : name.starts_with('P') ? Quantity::Pressure
                                                 : Quantity::Volume;
-    return units.show(x, q);
+    if (q == Quantity::Volume && shift != 0) x = x - shift;
+    return units.classic() ? x : units.show(x, q);
 }
 
 template <class Value>
 void appendObject(std::string& out, std::string_view key, std::initializer_list<std::pair<std::string_view, Value>> members,
-                  const UnitSystem& units) {
+                  const UnitSystem& units, double shift = 0) {
+    const bool asComputed = units.classic() && shift == 0;
     out += ',';
     appendKey(out, key);
     out += '{';
@@ -47,12 +49,12 @@ void appendObject(std::string& out, std::string_view key, std::initializer_list<
         first = false;
         appendKey(out, name);
         if constexpr (std::is_same_v<Value, double>) {
-            appendJsonNumber(out, units.classic() ? value : shown(name, value, units));
-        } else if (units.classic()) {
+            appendJsonNumber(out, asComputed ? value : shown(name, value, units, shift));
+        } else if (asComputed) {
             appendJsonArray(out, *value);
         } else {
             std::vector<double> values = *value;
-            for (double& x : values) x = shown(name, x, units);
+            for (double& x : values) x = shown(name, x, units, shift);
             appendJsonArray(out, values);
         }
     }
@@ -61,7 +63,8 @@ void appendObject(std::string& out, std::string_view key, std::initializer_list<
 
 }  // namespace
 
-std::string overlayJsonMembers(int typeSelect, const DiagramRun& run, Equation equation, const UnitSystem& units) {
+std::string overlayJsonMembers(int typeSelect, const DiagramRun& run, Equation equation, const UnitSystem& units,
+                               double shift) {
     const Substance& substance = run.substance;
     const RunState& state = run.state;
     const bool model = equation == Equation::PengRobinson;
@@ -72,15 +75,15 @@ std::string overlayJsonMembers(int typeSelect, const DiagramRun& run, Equation e
     const PhaseEnvelope& env = envelope ? *envelope : none;
 
     std::string out;
-    appendObject<double>(out, "critical", {{"T", env.critical.T}, {"P", env.critical.P}, {"V", env.critical.V}}, units);
+    appendObject<double>(out, "critical", {{"T", env.critical.T}, {"P", env.critical.P}, {"V", env.critical.V}}, units, shift);
     appendObject<const std::vector<double>*>(out, "dome",
-                                             {{"T", &env.T}, {"P", &env.P}, {"Vliq", &env.Vliq}, {"Vgas", &env.Vgas}}, units);
+                                             {{"T", &env.T}, {"P", &env.P}, {"Vliq", &env.Vliq}, {"Vgas", &env.Vgas}}, units, shift);
     appendObject<const std::vector<double>*>(out, "spinodal",
                                              {{"T", &env.T},
                                               {"Vliq", &env.spinodalVliq},
                                               {"Pliq", &env.spinodalPliq},
                                               {"Vgas", &env.spinodalVgas},
-                                              {"Pgas", &env.spinodalPgas}}, units);
+                                              {"Pgas", &env.spinodalPgas}}, units, shift);
     if (typeSelect == TP) {
         // The library's measured curve for a compound it knows, over the run's temperatures.
         const auto curve = MeasuredVapourPressure(substance.Mname, state.Temperature, OverlayPoints);
@@ -100,7 +103,7 @@ std::string overlayJsonMembers(int typeSelect, const DiagramRun& run, Equation e
         }
         const std::vector<double> empty;
         appendObject<const std::vector<double>*>(
-            out, "loop", {{"Volume", loop ? &loop->Volume : &empty}, {"Pressure", loop ? &loop->Pressure : &empty}}, units);
+            out, "loop", {{"Volume", loop ? &loop->Volume : &empty}, {"Pressure", loop ? &loop->Pressure : &empty}}, units, shift);
         appendObject<double>(out, "areas", {{"above", loop ? loop->above : NaN}, {"below", loop ? loop->below : NaN}}, units);
     }
     return out;

@@ -14,6 +14,8 @@
 // pressure of the named compound, "correlation" (empty arrays for a name the
 // library does not know). The run is only read. The overlays are those of
 // the run's equation; values in `units`, the areas in their pressure times
-// their volume.
+// their volume. With a volume translation, the run holds the model's own
+// volumes and every volume written is V - shift (L/mol); the areas, which a
+// shift leaves as they are, are written unchanged.
 std::string overlayJsonMembers(int typeSelect, const DiagramRun& run, Equation equation = Equation::PengRobinson,
-                               const UnitSystem& units = {});
+                               const UnitSystem& units = {}, double shift = 0);

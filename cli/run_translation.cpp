@@ -2,8 +2,6 @@
 #include "run_translation.h"
 
 #include "json_text.h"
-#include "cubic_saturation.h"
-#include "substance_library.h"
 #include "utf8_text.h"
 
 TranslationOption takeTranslationOption(std::vector<std::string_view>& args) {
@@ -21,27 +19,6 @@ TranslationOption takeTranslationOption(std::vector<std::string_view>& args) {
         --i;
     }
     return option;
-}
-
-std::variant<VolumeTranslation, std::string> runTranslation(TranslationMethod method, const RunInputs& inputs,
-                                                           Equation equation) {
-    const auto model = SaturationEquationFor(equation, inputs.Tc, inputs.Pc, inputs.w);
-    return TranslationFor(method, *model, SubstanceLibrary::builtin().find(inputs.Mname), inputs.Tc);
-}
-
-RunInputs modelInputs(const RunInputs& inputs, const VolumeTranslation& translation) {
-    RunInputs model = inputs;
-    if (model.TypeSelect == TP) model.Vin = inputs.Vin + translation.c;
-    return model;
-}
-
-void translateVolumes(RunState& state, const VolumeTranslation& translation) {
-    if (translation.method == TranslationMethod::None) return;
-    for (double& V : state.Volume) V = translation.translated(V);
-    if (state.Vliq < state.Vgas) {
-        state.Vliq = translation.translated(state.Vliq);
-        state.Vgas = translation.translated(state.Vgas);
-    }
 }
 
 std::string translationJsonMember(const VolumeTranslation& translation) {

@@ -23,18 +23,7 @@ struct TranslationOption {
 };
 TranslationOption takeTranslationOption(std::vector<std::string_view>& args);
 
-// The shift for the run's substance (the library's compound named as the run's
-// material, for fitted) with `equation`'s own shift, or the one line saying
-// why it cannot be had.
-std::variant<VolumeTranslation, std::string> runTranslation(TranslationMethod method, const RunInputs& inputs,
-                                                           Equation equation = Equation::PengRobinson);
 
-// The model's inputs for the real ones: T-P's Vin + c.
-RunInputs modelInputs(const RunInputs& inputs, const VolumeTranslation& translation);
-
-// The run's volumes moved to V - c; placeholders of a run without a
-// saturated state stay as they are.
-void translateVolumes(RunState& state, const VolumeTranslation& translation);
 
 // The JSON member `"translation": {"method": ..., "c": ...}` with a leading
 // comma, for a method other than none; empty for none.

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "number_text.h"
+#include "cubic_saturation.h"
 #include "peng_robinson.h"
+#include "run_records.h"
 #include "saturation_equation.h"
 #include "substance_library.h"
 
@@ -57,4 +59,25 @@ std::variant<VolumeTranslation, std::string> TranslationFor(TranslationMethod me
     }
     }
     return VolumeTranslation{};
+}
+
+void translateVolumes(RunState& state, const VolumeTranslation& translation) {
+    if (translation.method == TranslationMethod::None) return;
+    for (double& V : state.Volume) V = translation.translated(V);
+    if (state.Vliq < state.Vgas) {
+        state.Vliq = translation.translated(state.Vliq);
+        state.Vgas = translation.translated(state.Vgas);
+    }
+}
+
+std::variant<VolumeTranslation, std::string> runTranslation(TranslationMethod method, const RunInputs& inputs,
+                                                           Equation equation) {
+    const auto model = SaturationEquationFor(equation, inputs.Tc, inputs.Pc, inputs.w);
+    return TranslationFor(method, *model, SubstanceLibrary::builtin().find(inputs.Mname), inputs.Tc);
+}
+
+RunInputs modelInputs(const RunInputs& inputs, const VolumeTranslation& translation) {
+    RunInputs model = inputs;
+    if (model.TypeSelect == TP) model.Vin = inputs.Vin + translation.c;
+    return model;
 }

@@ -10,6 +10,9 @@
 #include <string_view>
 #include <variant>
 
+#include "cubic_equation.h"
+#include "run_records.h"
+
 class SaturationEquation;
 struct Compound;
 
@@ -41,3 +44,16 @@ inline constexpr double FittedReducedTemperature = 0.7;
 // saturated state there).
 std::variant<VolumeTranslation, std::string> TranslationFor(TranslationMethod method, const SaturationEquation& equation,
                                                             const Compound* compound, double Tc);
+
+// The run's volumes moved to V - c; placeholders of a run without a
+// saturated state stay as they are.
+void translateVolumes(RunState& state, const VolumeTranslation& translation);
+
+// The shift for the run's substance (the library's compound named as the run's
+// material, for fitted) with `equation`'s own shift, or the one line saying
+// why it cannot be had.
+std::variant<VolumeTranslation, std::string> runTranslation(TranslationMethod method, const RunInputs& inputs,
+                                                           Equation equation = Equation::PengRobinson);
+
+// The model's inputs for the real ones: T-P's Vin + c.
+RunInputs modelInputs(const RunInputs& inputs, const VolumeTranslation& translation);

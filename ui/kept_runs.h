@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "run_records.h"
+#include "volume_translation.h"
 
 struct KeptRun {
     std::shared_ptr<const RunInputs> inputs;
-    std::shared_ptr<const RunState> state;  // of a run without error
+    std::shared_ptr<const RunState> state;  // of a run without error, the model's own volumes
+    VolumeTranslation translation;  // chosen when it was kept: its curve shows V - c
 };
 using KeptRuns = std::vector<KeptRun>;

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <array>
+#include <variant>
 #include <qcustomplot.h>
 
 #include "chart_figure.h"
@@ -317,8 +318,15 @@ void offerMeasuredComparison(QWidget* owner, const ChartFigure& fig, const std::
     if (!compound) return;
     QAction* action = fig.contextMenu()->addAction(QStringLiteral("Model against measured data…"));
     action->setObjectName(QStringLiteral("measured_action"));
-    QObject::connect(action, &QAction::triggered, owner, [owner, compound] {
-        auto* window = new MeasuredWindow(*compound, VolumeTranslation{}, owner);
+    QObject::connect(action, &QAction::triggered, owner, [owner, compound, &fig] {
+        // The method chosen for the chart, with Peng-Robinson's own c for the compound.
+        VolumeTranslation translation;
+        if (fig.translation().method != TranslationMethod::None) {
+            const PengRobinsonSaturation model(compound->Tc, compound->Pc, compound->w);
+            const auto found = TranslationFor(fig.translation().method, model, compound, compound->Tc);
+            if (const auto* t = std::get_if<VolumeTranslation>(&found)) translation = *t;
+        }
+        auto* window = new MeasuredWindow(*compound, translation, owner);
         window->show();
     });
 }

@@ -59,5 +59,6 @@ private:
 
 // Adds "Model against measured data…" to the chart's menu when the run's
 // substance `name` is a compound of the library; nothing otherwise. The
-// window opened is a child of `owner`'s top level, without a translation.
+// window opened is a child of `owner`'s top level, with the translation chosen
+// for the chart (Peng-Robinson's own c for the compound) when it is opened.
 void offerMeasuredComparison(QWidget* owner, const ChartFigure& fig, const std::string& name);

@@ -10,7 +10,6 @@
 #include "chart_figure.h"
 #include "chart_overlays.h"
 #include "number_text.h"
-#include "peng_robinson_saturation.h"
 #include "results_window.h"
 #include "substance_library.h"
 #include "switch_menu.h"
@@ -28,13 +27,12 @@ constexpr Choice choices[] = {{TranslationMethod::None, "None"},
                               {TranslationMethod::Peneloux, "Péneloux"},
                               {TranslationMethod::Fitted, "Fitted at 0.7 Tc"}};
 
-const char* const MeasuredSwitch = "Measured saturation";
-
 }  // namespace
 
 UnitSystem ResultsWindow::shownUnits() {
     UnitSystem u = *units_;
-    if (translation_.method != TranslationMethod::None) {
+    // T-P's one volume, Vin, is the real one typed.
+    if (translation_.method != TranslationMethod::None && inputs_.TypeSelect != TP) {
         // model = shown * num / den + modelZero: the shown volume is V - c.
         const Unit& chosen = *u.V;
         translatedVolume_ = chosen;
@@ -46,7 +44,7 @@ UnitSystem ResultsWindow::shownUnits() {
 
 void ResultsWindow::offerTranslation(TranslationMethod* method) {
     translationMethod_ = method;
-    if (!fig_ || !units_ || inputs_.TypeSelect == TP || !SubstanceLibrary::builtin().find(inputs_.Mname))
+    if (!fig_ || !units_ || !SubstanceLibrary::builtin().find(inputs_.Mname))
         return;
     QMenu* menu = new SwitchMenu(QStringLiteral("Volume translation"), fig_->contextMenu());
     auto* group = new QActionGroup(menu);
@@ -62,12 +60,6 @@ void ResultsWindow::offerTranslation(TranslationMethod* method) {
     note->setWordWrap(true);
     note->resize(290, 50);
     note->hide();
-    // The measured substance is real volumes: the two are not drawn together.
-    if (QAction* measured = fig_->overlays() ? fig_->overlays()->action(QString::fromLatin1(MeasuredSwitch)) : nullptr) {
-        connect(measured, &QAction::toggled, this, [this](bool on) {
-            if (on && translation_.method != TranslationMethod::None) translate(TranslationMethod::None);
-        });
-    }
     // A window shows exactly what it always did until a translation is chosen.
     if (*method != TranslationMethod::None)
         translate(*method);
@@ -79,15 +71,14 @@ void ResultsWindow::translate(TranslationMethod method) {
     auto* note = findChild<QLabel*>(QStringLiteral("translation_label"));
     QString said;
     VolumeTranslation chosen;
-    QAction* measured = fig_->overlays() ? fig_->overlays()->action(QString::fromLatin1(MeasuredSwitch)) : nullptr;
-    if (method != TranslationMethod::None && measured && measured->isChecked()) {
-        said = QStringLiteral("Volume translation: off while the measured saturation is drawn");
-    } else if (method != TranslationMethod::None) {
-        const Compound* compound = SubstanceLibrary::builtin().find(inputs_.Mname);
-        const PengRobinsonSaturation model(inputs_.Tc, inputs_.Pc, inputs_.w);
-        const auto found = TranslationFor(method, model, compound, inputs_.Tc);
+    const bool isochore = inputs_.TypeSelect == TP;
+    if (method != TranslationMethod::None) {
+        // The run's own equation's shift.
+        const auto found = runTranslation(method, inputs_, static_cast<Equation>(inputs_.eos));
         if (const auto* refused = std::get_if<std::string>(&found)) {
             said = QStringLiteral("Volume translation: ") + QString::fromStdString(*refused);
+            // The isochore stays as it was computed.
+            if (isochore) chosen = run_.translation;
         } else {
             chosen = std::get<VolumeTranslation>(found);
             *translationMethod_ = method;
@@ -96,6 +87,12 @@ void ResultsWindow::translate(TranslationMethod method) {
         *translationMethod_ = method;
     }
     if (!said.isEmpty()) std::cerr << said.toStdString() << std::endl;
+    if (isochore && (chosen.method != run_.translation.method || chosen.c != run_.translation.c)) {
+        // Vin is a real volume: the model must run again at Vin + c.
+        emit rerunAsked();
+        close();
+        return;
+    }
     translation_ = chosen;
     for (const Choice& c : choices)
         if (QAction* a = fig_->contextMenu()->findChild<QAction*>(QStringLiteral("translation_") +
@@ -110,5 +107,9 @@ void ResultsWindow::translate(TranslationMethod method) {
         note->setText(said);
     }
     note->setVisible(!note->text().isEmpty());
+    // The measured substance stays where it is; kept curves keep their own.
+    fig_->setTranslation(chosen);
+    if (kept_)
+        drawBeside();
     showUnits();
 }

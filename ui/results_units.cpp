@@ -83,8 +83,9 @@ void ResultsWindow::offerUnits(UnitSystem* units) {
 
 void ResultsWindow::showUnits() {
     const UnitSystem u = shownUnits();
+    // The figure moves the model's volumes itself, apart from the measured ones.
     if (fig_)
-        fig_->setUnits(u);
+        fig_->setUnits(*units_);
     const bool twoPhases = hasTwoPhases(inputs_, state_);
     for (const ValueRow& row : rows) {
         auto* label = findChild<QLabel*>(QLatin1String(row.label));

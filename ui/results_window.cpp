@@ -168,9 +168,15 @@ KeptRuns ResultsWindow::beside() const {
 
 void ResultsWindow::drawBeside() {
     std::vector<FamilyCurve> curves;
-    for (const KeptRun& k : beside())
+    std::vector<VolumeTranslation> translations;
+    for (const KeptRun& k : beside()) {
         curves.push_back({k.inputs.get(), k.state.get()});
-    fig_->setKeptCurves(curves);
+        translations.push_back(k.translation);
+    }
+    // The family is not kept yet: it follows the run's translation.
+    for (std::size_t i = translations.size() - family_.size(); i < translations.size(); ++i)
+        translations[i] = translation_;
+    fig_->setKeptCurves(curves, translations);
 }
 
 void ResultsWindow::addComparison() {
@@ -184,6 +190,17 @@ void ResultsWindow::addComparison() {
         for (const KeptRun& k : runs)
             curves.push_back({k.inputs.get(), k.state.get()});
         curves.push_back({&inputs_, &state_});
+        // Each curve's volumes as its chart shows them.
+        std::vector<RunState> moved;
+        moved.reserve(curves.size());
+        for (std::size_t i = 0; i < curves.size(); ++i) {
+            const bool family = i + 1 + family_.size() >= curves.size();  // the family and the run follow this window's
+            const VolumeTranslation& t = family ? translation_ : runs[i].translation;
+            if (t.method == TranslationMethod::None)
+                continue;
+            translateVolumes(moved.emplace_back(*curves[i].second), t);
+            curves[i].second = &moved.back();
+        }
         exportAllCurves(this, inputs_.TypeSelect, curves, text(inputs_.outfile), units_ ? *units_ : UnitSystem{});
     });
     const auto update = [this] {
@@ -203,9 +220,12 @@ void ResultsWindow::keep() {
         showKeepRefused(this, *problem);
         return;
     }
-    for (const KeptRun& k : family_)
-        kept_->push_back(k);
+    for (KeptRun k : family_) {
+        k.translation = translation_;
+        kept_->push_back(std::move(k));
+    }
     kept_->push_back(run_);
+    kept_->back().translation = translation_;
     keepAction_->setEnabled(false);
     forgetAction_->setEnabled(true);
 }

@@ -38,10 +38,11 @@ public:
     // "Figure settings…" in the chart's menu, for Save Fig and Copy image;
     // the settings live in `settings` (until QUIT). No chart, no entry.
     void rememberFigureSettings(FigureSettings* settings);
-    // "Volume translation" in the chart's menu, for a library compound's V-P
-    // or V-T run, after offerUnits: none, Péneloux or fitted, kept in
+    // "Volume translation" in the chart's menu, for a library compound's
+    // run, after offerUnits: none, Péneloux or fitted, kept in
     // `method` for the next windows. The chart, the value labels, the
-    // readout and Export Data show V - c, and a label says by how much.
+    // readout and Export Data show V - c, and a label says by how much. A
+    // T-P run is computed anew at Vin + c (rerunAsked).
     void offerTranslation(TranslationMethod* method);
 
     // The chart of a run without error, else null.
@@ -51,6 +52,10 @@ signals:
     // Sent by ReTRY and QUIT just before the window closes.
     void retryPressed();
     void quitPressed();
+    // A T-P run whose translation was changed: its model runs at Vin + c, so
+    // it must be computed anew with the same inputs. Sent before the window
+    // closes.
+    void rerunAsked();
 
 private:
     void build();

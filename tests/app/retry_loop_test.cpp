@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+#include <qcustomplot.h>
+
 #include "chart_figure.h"
 #include "chart_legend.h"
 #include "family_table.h"
@@ -23,6 +25,7 @@
 #include "results_window.h"
 #include "retry_loop.h"
 #include "run_driver.h"
+#include "volume_translation.h"
 
 namespace {
 
@@ -390,6 +393,56 @@ TEST(RetryLoop, ARefusedValueIsNamedAsTyped) {
     std::ostringstream diagnostics;
     EXPECT_EQ(runRetryLoop(inputs, diagnostics), 1);
     EXPECT_EQ(diagnostics.str(), "Tin = -300 degC (-26.85 K): must be a positive number\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A translation chosen for an isochore computes it again at once, at the
+// typed Vin + c, without the input window between; the window still shows
+// the typed Vin.
+TEST(RetryLoop, ATranslatedIsochoreIsComputedAgainAtVinPlusC) {
+    RunInputs inputs = lastMethaneRun(10);
+    inputs.TypeSelect = TP;
+    inputs.Vin_last = 0.1;    // L/mol
+    inputs.Tinit_last = 120;  // K
+    inputs.Tfin_last = 250;   // K
+    int results = 0;
+    bool inputBetween = false;
+    std::vector<std::vector<double>> pressures;
+    std::vector<QString> vinShown;
+    User user([&](QWidget* w) {
+        if (isInput(w)) {
+            inputBetween = inputBetween || results == 1;
+            enter(w);
+            return;
+        }
+        ++results;
+        std::vector<double> P;
+        for (const QCPCurveData& d : *static_cast<QCPCurve*>(figureOf(w).plot()->plottable(0))->data())
+            P.push_back(d.value);
+        pressures.push_back(P);
+        vinShown.push_back(w->findChild<QLabel*>(QStringLiteral("Vin_value"))->text());
+        auto* peneloux = w->findChild<QAction*>(QStringLiteral("translation_peneloux"));
+        ASSERT_NE(peneloux, nullptr);
+        if (results == 1) {
+            peneloux->trigger();
+        } else {
+            EXPECT_TRUE(peneloux->isChecked());
+            press(w, "quit_button");
+        }
+    });
+    std::ostringstream diagnostics;
+    EXPECT_EQ(runRetryLoop(inputs, diagnostics), 2);
+    EXPECT_FALSE(inputBetween);
+    ASSERT_EQ(pressures.size(), 2u);
+    EXPECT_EQ(vinShown, (std::vector<QString>{"0.1", "0.1"}));
+    RunInputs model = inputs;
+    model.Vin = 0.1 + PengRobinsonPenelouxShift(inputs.Tc, inputs.Pc, inputs.w);
+    std::ostringstream quiet;
+    EXPECT_EQ(pressures[1], RunDiagram(model, quiet).state.Pressure);
+    EXPECT_NE(pressures[1], pressures[0]);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include <qcustomplot.h>
 
@@ -14,8 +15,12 @@
 #include "chart_overlays.h"
 #include "chart_readout.h"
 #include "chart_view.h"
+#include "equation_runs.h"
 #include "kept_curves.h"
+#include "number_text.h"
+#include "cubic_saturation.h"
 #include "lecture_runs.h"
+#include "volume_translation.h"
 
 namespace {
 
@@ -94,6 +99,81 @@ TEST(KeptCurves, DrawnUnderTheRunNamedReadAndShownWholeThenForgotten) {
     EXPECT_TRUE(fig.renderImage() == plain.renderImage());
     hover(fig, c.state.Volume.back(), c.state.Pressure.back());
     EXPECT_TRUE(fig.readout().text().startsWith("V = ")) << fig.readout().text().toStdString();
+}
+
+// A translated run beside kept curves of other compounds, equations and
+// translations: each is drawn with its own c, never the run's.
+TEST(KeptCurves, KeepTheirOwnTranslationEquationAndUnits) {
+    const Comparison c;
+    const auto peneloux = [](const RunInputs& in, Equation equation) {
+        return VolumeTranslation{TranslationMethod::Peneloux,
+                                 *SaturationEquationFor(equation, in.Tc, in.Pc, in.w)->penelouxShift()};
+    };
+    RunInputs ethane = lectureInputs(VT);
+    ethane.TypeSelect = VP;
+    ethane.Tin = 250;  // K
+    ethane.Pinit = 5;  // atm
+    ethane.Pfin = 60;  // atm
+    const RunState ethaneState = lectureRun(ethane);
+    RunInputs ethaneSrk = ethane;
+    ethaneSrk.eos = static_cast<int>(Equation::SoaveRedlichKwong);
+    std::ostringstream quiet;
+    const RunState srkState = RunEquationDiagram(Equation::SoaveRedlichKwong, ethaneSrk, quiet).state;
+    const std::vector<FamilyCurve> kept{{&ethane, &ethaneState}, {&c.cold, &c.coldState}, {&ethaneSrk, &srkState}};
+    const std::vector<VolumeTranslation> shifts{{}, peneloux(c.cold, Equation::PengRobinson),
+                                                peneloux(ethaneSrk, Equation::SoaveRedlichKwong)};
+    const VolumeTranslation run = peneloux(c.in, Equation::PengRobinson);
+    ASSERT_NE(shifts[2].c, run.c);
+
+    ChartFigure fig(c.in, c.state);
+    fig.setTranslation(run);
+    fig.setKeptCurves(kept, shifts);
+    const auto keys = [](const QCPCurve* curve) {
+        std::vector<double> out;
+        for (const QCPCurveData& d : *curve->data())
+            out.push_back(d.key);
+        return out;
+    };
+    const auto movedBy = [](std::vector<double> V, double shift) {
+        for (double& v : V)
+            v = v - shift;
+        return V;
+    };
+    const auto& curves = fig.kept().curves();
+    ASSERT_EQ(curves.size(), 3u);
+    // Their arrays without the flat segment's two points, which come last.
+    const auto drawn = [&](std::size_t i) {
+        std::vector<double> k = keys(curves[i].curve);
+        k.resize(kept[i].second->Volume.size());
+        return k;
+    };
+    EXPECT_EQ(drawn(0), ethaneState.Volume);
+    EXPECT_EQ(drawn(1), movedBy(c.coldState.Volume, shifts[1].c));
+    EXPECT_EQ(drawn(2), movedBy(srkState.Volume, shifts[2].c));
+    const auto* own = static_cast<const QCPCurve*>(fig.plot()->plottable(0));
+    EXPECT_EQ(keys(own).front(), c.state.Volume.front() - run.c);
+    EXPECT_EQ(fig.legend().names(), QStringList({"Ethane, 250.0 K", "Methane, 120.0 K (PR, Péneloux)",
+                                                 "Ethane, 250.0 K (SRK, Péneloux)", "Methane, 152.0 K (PR, Péneloux)"}));
+    EXPECT_TRUE(fig.legend().note().startsWith(QStringLiteral("Volumes translated (Péneloux): V − c,\nc = ") +
+                                               QString::number(run.c, 'g', 5) + QStringLiteral(" L/mol")))
+        << fig.legend().note().toStdString();
+    // Read with their own equilibrium volumes.
+    const QCPCurveData p = *(curves[1].curve->data()->begin() + 5);
+    hover(fig, p.key, p.value);
+    EXPECT_TRUE(fig.readout().text().contains(QStringLiteral("Vliq = ") +
+                                              QString::fromStdString(fixedText(c.coldState.Vliq - shifts[1].c, 3))))
+        << fig.readout().text().toStdString();
+
+    // Named in the units chosen; the untranslated model's kept curve as before in K.
+    fig.setUnits(*presetNamed("eur"));
+    EXPECT_EQ(fig.legend().names().mid(0, 3), QStringList({"Ethane, -23.15 °C", "Methane, -153.15 °C (PR, Péneloux)",
+                                                          "Ethane, -23.15 °C (SRK, Péneloux)"}));
+    fig.setUnits({});
+    fig.setTranslation({});
+    EXPECT_EQ(fig.legend().names().back(), QStringLiteral("Methane, 152.0 K"));
+    EXPECT_EQ(drawn(0), ethaneState.Volume);
+    EXPECT_EQ(keys(own).front(), c.state.Volume.front());
+    EXPECT_TRUE(fig.legend().note().isEmpty());
 }
 
 TEST(KeptCurves, StandBesideOverlaysInTheLegend) {

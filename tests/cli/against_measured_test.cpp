@@ -90,8 +90,6 @@ TEST(RunTranslation, RefusalsAndUsageErrors) {
         {{"--substance", "methane", "--translation", "rackett"}, ExitUsage, "barovane-cli: --translation: unknown method"},
         {{"--substance", "methane", "--translation", "none", "--translation", "none"}, ExitUsage,
          "barovane-cli: option --translation given twice"},
-        {{"--substance", "methane", "--translation", "peneloux", "--format", "json", "--overlays"}, ExitUsage,
-         "barovane-cli: --translation goes only with"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = isobar;

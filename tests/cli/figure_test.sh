@@ -102,6 +102,15 @@ usage "slide option without a figure" "option --title goes with --figure" "${vp[
 usage "bad slide size" "--figure-size: \"3:2\" is not 16:9, 4:3 or WxH in inches, each side from 2 to 20" \
     "${vp[@]}" --figure "$dir/y.png" --figure-size 3:2
 
+# A translated family: the note says by how much, each kept curve names its
+# translation, and the data of the figure's run is the translated one.
+"$cli" "${fam[@]}" --translation peneloux --draw dome,critical --figure "$dir/shifted.svg" 2>>"$dir/err"
+check "translated figure status" 0 $?
+check "translation note" yes "$(grep -q 'Volumes translated (Péneloux): V − c,' "$dir/shifted.svg" && grep -q 'c = -0.0051542 L/mol' "$dir/shifted.svg" && echo yes || echo no)"
+check "kept curve named with its translation" yes "$(grep -q 'Methane, 140.0 K (PR, Péneloux)' "$dir/shifted.svg" && echo yes || echo no)"
+"$cli" "${fam[@]}" --draw dome,critical --figure "$dir/unshifted.svg" 2>>"$dir/err"
+check "untranslated kept name as before" yes "$(grep -q '>Methane, 140.0 K<' "$dir/unshifted.svg" && echo yes || echo no)"
+
 # A damaged module beside the program: one escaped line, no crash.
 mkdir "$dir/cut"
 cp "$cli" "$dir/cut/"

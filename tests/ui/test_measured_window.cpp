@@ -67,6 +67,28 @@ TEST(MeasuredWindow, OfferedForALibraryCompoundOnly) {
     EXPECT_TRUE(opened->isWindow());
 }
 
+// Opened from a translated chart, the table gives the translated liquid too,
+// with Peng-Robinson's own shift; from an untranslated one, it has none.
+TEST(MeasuredWindow, FollowsTheTranslationChosenForTheChart) {
+    std::ostringstream quiet;
+    const RunInputs in = isotherm("Methane", 190.56, 45.3886, 0.011);
+    const RunState state = RunDiagram(in, quiet).state;
+    for (const TranslationMethod chosen : {TranslationMethod::None, TranslationMethod::Peneloux}) {
+        ResultsWindow window(in, state);
+        UnitSystem units;
+        TranslationMethod method = chosen;
+        window.offerUnits(&units);
+        window.offerTranslation(&method);
+        measuredAction(window)->trigger();
+        MeasuredWindow* opened = openedWindow(window);
+        ASSERT_NE(opened, nullptr);
+        const MeasuredComparison& r = opened->comparison();
+        EXPECT_EQ(r.translation.method, chosen);
+        EXPECT_EQ(r.liquidVolumeTranslated.has_value(), chosen != TranslationMethod::None);
+        if (chosen != TranslationMethod::None) EXPECT_EQ(r.translation.c, PengRobinsonPenelouxShift(in.Tc, in.Pc, in.w));
+    }
+}
+
 TEST(MeasuredWindow, TableAndChartShowEveryPropertyTheLibraryHas) {
     const Compound* decane = SubstanceLibrary::builtin().find("n-decane");
     ASSERT_NE(decane, nullptr);

@@ -7,13 +7,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <sstream>
+#include <vector>
 
 #include <qcustomplot.h>
 
 #include "chart_figure.h"
+#include "chart_legend.h"
 #include "chart_overlays.h"
 #include "file_actions.h"
+#include "kept_curves.h"
+#include "measured_saturation.h"
 #include "number_text.h"
 #include "results_window.h"
 #include "run_driver.h"
@@ -100,17 +105,84 @@ TEST_F(ResultsTranslationTest, PenelouxMovesVolumesOnlyAndIsRememberedForTheNext
     EXPECT_EQ(exported(*window), untranslated);
 }
 
-TEST_F(ResultsTranslationTest, OffWhileTheMeasuredSaturationIsDrawn) {
-    auto window = open();
-    choice(*window, "peneloux")->trigger();
-    testing::internal::CaptureStderr();
-    window->figure()->overlays()->action(QStringLiteral("Measured saturation"))->setChecked(true);
-    choice(*window, "fitted")->trigger();
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(choice(*window, "none")->isChecked());
-    EXPECT_EQ(label(*window, "Vl_value"), QString::fromStdString(fixedText(state().Vliq, 3)));
-    EXPECT_NE(err.find("Volume translation: off while the measured saturation is drawn"), std::string::npos) << err;
-    EXPECT_TRUE(label(*window, "translation_label").startsWith(QStringLiteral("Volume translation: off")));
+TEST_F(ResultsTranslationTest, MeasuredSaturationStaysWhileTheModelMovesOntoIt) {
+    const auto measuredKeys = [](const ResultsWindow& w) {
+        std::vector<double> keys;
+        for (QCPCurve* c : w.figure()->overlays()->curves(QStringLiteral("Measured saturation")))
+            for (const QCPCurveData& d : *c->data())
+                keys.push_back(d.key);
+        return keys;
+    };
+    const auto measured = MeasuredLiquidAt(inputs.Mname, inputs.Tin);
+    ASSERT_TRUE(measured);
+    // Either order: the switch then the translation, or the translation then the switch.
+    for (const bool switchFirst : {true, false}) {
+        SCOPED_TRACE(switchFirst);
+        method = TranslationMethod::None;
+        auto window = open();
+        QAction* overlay = window->figure()->overlays()->action(QStringLiteral("Measured saturation"));
+        if (switchFirst) overlay->setChecked(true);
+        const std::vector<double> before = measuredKeys(*window);
+        choice(*window, "peneloux")->trigger();
+        if (!switchFirst) overlay->setChecked(true);
+        EXPECT_TRUE(overlay->isChecked());
+        EXPECT_TRUE(choice(*window, "peneloux")->isChecked());
+        EXPECT_EQ(label(*window, "Vl_value"), QString::fromStdString(fixedText(state().Vliq - c, 3)));
+        // The measured volumes are real ones: they stay where they were.
+        if (switchFirst) EXPECT_EQ(measuredKeys(*window), before);
+        EXPECT_EQ(measuredKeys(*window).back(), measured->V);
+        const auto* curve = qobject_cast<QCPCurve*>(window->figure()->plot()->plottable(0));
+        EXPECT_EQ(curve->data()->at(0)->key, state().Volume[0] - c);
+        // The translated liquid is nearer the measured one, and the note compares them.
+        EXPECT_LT(std::abs(state().Vliq - c - measured->V), std::abs(state().Vliq - measured->V));
+        const QString note = window->figure()->legend().note();
+        EXPECT_TRUE(note.startsWith(QStringLiteral("Volumes translated (Péneloux)"))) << note.toStdString();
+        EXPECT_TRUE(note.contains(QStringLiteral("model: Vliq = ") + QString::fromStdString(fixedText(state().Vliq - c, 5))))
+            << note.toStdString();
+    }
+}
+
+// Kept under Péneloux, a run's curve keeps its own shift beside an
+// untranslated run of another compound, and is named with it.
+TEST_F(ResultsTranslationTest, AKeptCurveKeepsTheTranslationItWasKeptWith) {
+    KeptRuns kept;
+    auto shared = [](const RunInputs& in, const RunState& st) {
+        return KeptRun{std::make_shared<const RunInputs>(in), std::make_shared<const RunState>(st), {}};
+    };
+    {
+        ResultsWindow first(shared(inputs, state()), {}, &kept);
+        first.setAttribute(Qt::WA_DeleteOnClose, false);
+        first.offerUnits(&units);
+        first.offerTranslation(&method);
+        choice(first, "peneloux")->trigger();
+        for (QAction* a : first.figure()->contextMenu()->actions())
+            if (a->text() == QStringLiteral("Keep for comparison")) a->trigger();
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.front().translation.c, c);
+
+    const Compound* ethane = SubstanceLibrary::builtin().find("ethane");
+    RunInputs other = inputs;
+    other.Mname = ethane->name;
+    other.Tc = ethane->Tc;  // K
+    other.Pc = ethane->Pc;  // atm
+    other.w = ethane->w;
+    other.Tin = 250;  // K
+    std::ostringstream quiet;
+    const RunState otherState = RunDiagram(other, quiet).state;
+    method = TranslationMethod::None;
+    ResultsWindow second(shared(other, otherState), {}, &kept);
+    second.setAttribute(Qt::WA_DeleteOnClose, false);
+    second.offerUnits(&units);
+    second.offerTranslation(&method);
+    const auto& curves = second.figure()->kept().curves();
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_EQ(curves.front().curve->data()->at(0)->key, state().Volume[0] - c);
+    EXPECT_EQ(second.figure()->legend().names().front(), QStringLiteral("Methane, 150.0 K (PR, Péneloux)"));
+    // This run's own translation moves its curve, not the kept one.
+    choice(second, "fitted")->trigger();
+    EXPECT_EQ(curves.front().curve->data()->at(0)->key, state().Volume[0] - c);
+    EXPECT_NE(qobject_cast<QCPCurve*>(second.figure()->plot()->plottable(0))->data()->at(0)->key, otherState.Volume[0]);
 }
 
 }  // namespace
