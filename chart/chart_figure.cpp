@@ -271,6 +271,7 @@ void ChartFigure::adoptEquations(EquationCurves* equations) {
         menu_->addAction(a);
     if (overlays_)
         followOverlays(*equations_, *overlays_);
+    equations_->setTranslation(translation_.method);
     QObject::connect(equations, &EquationCurves::switched, plot_, [this] { equationsSwitched(); });
 }
 
@@ -309,6 +310,8 @@ void ChartFigure::setTranslation(const VolumeTranslation& translation) {
     translation_ = translation;
     if (overlays_)
         overlays_->setVolumeShift(translation.method == TranslationMethod::None ? 0 : translation.c);
+    if (equations_)
+        equations_->setTranslation(translation.method);
     layersChanged();
     view_->reset();
     plot_->replot();
@@ -326,6 +329,9 @@ double ChartFigure::shiftOf(const QCPCurve* curve) const {
         for (const ChartOverlays::Drawn& d : overlays_->drawn())
             if (d.curve == curve && d.realVolume)
                 return 0;
+    // The rival equations draw at their own shifts.
+    if (equations_ && equations_->owns(curve))
+        return 0;
     return translation_.method == TranslationMethod::None ? 0 : translation_.c;
 }
 
@@ -477,7 +483,7 @@ void ChartFigure::layersChanged() {
     view_->setOverlayExtent(KeptExtentKey, keptX, keptY);
     if (equations_) {
         const auto [x, y] = equations_->extent();
-        view_->setOverlayExtent(EquationsExtentKey, shown(x, runScale_.x, Qt::Horizontal),
+        view_->setOverlayExtent(EquationsExtentKey, shown(x, runScale_.x, Qt::Horizontal, 0.0),
                                 shown(y, runScale_.y, Qt::Vertical));
     }
     if (overlays_) {

@@ -8,6 +8,7 @@
 #include "chart_figure.h"
 #include "chart_readout.h"
 #include "equation_curves.h"
+#include "kept_curves.h"
 #include "run_label.h"
 #include "number_text.h"
 #include "run_records.h"
@@ -114,6 +115,7 @@ void nameInUnits(ChartReadout* readout, QCPCurve* run, const RunInputs* inputs, 
             continue;
         for (Equation e : AllEquations)
             if (const DiagramRun* r = equations->run(e); r && d.name == QString::fromUtf8(EquationName(e)))
-                readout->setCurveName(d.curve, d.name, detailOf(equilibriumLine(*inputs, r->state, units)));
+                readout->setCurveName(d.curve, d.name,
+                                      detailOf(equilibriumLine(*inputs, translatedEquilibrium(r->state, equations->shift(e)), units)));
     }
 }

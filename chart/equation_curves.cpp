@@ -9,6 +9,7 @@
 #include "chart_curve.h"
 #include "chart_overlays.h"
 #include "equation_runs.h"
+#include "kept_curves.h"
 #include "run_axes.h"
 #include "run_label.h"
 
@@ -73,6 +74,44 @@ const DiagramRun* EquationCurves::run(Equation equation) const {
     return found == runs_.end() ? nullptr : found->second.get();
 }
 
+VolumeTranslation EquationCurves::shift(Equation equation) const {
+    const auto found = shifts_.find(equation);
+    return found == shifts_.end() ? VolumeTranslation{} : found->second;
+}
+
+bool EquationCurves::owns(const QCPCurve* curve) const {
+    for (const auto& [e, s] : shown_)
+        for (const Drawn& d : s.drawn)
+            if (d.curve == curve)
+                return true;
+    return false;
+}
+
+void EquationCurves::setTranslation(TranslationMethod method) {
+    if (method == method_)
+        return;
+    method_ = method;
+    shifts_.clear();
+    if (method != TranslationMethod::None)
+        for (Equation e : AllEquations) {
+            if (e == runEquation_)
+                continue;
+            const auto found = runTranslation(method, inputs_, e);
+            if (const auto* t = std::get_if<VolumeTranslation>(&found))
+                shifts_[e] = *t;
+        }
+    // An isochore's runs depend on the shift; the others only move.
+    if (inputs_.TypeSelect == TP)
+        runs_.clear();
+    std::vector<Equation> on;
+    for (const auto& [e, s] : shown_)
+        on.push_back(e);
+    for (Equation e : on)
+        redraw(e);
+    if (!on.empty())
+        emit switched();
+}
+
 void EquationCurves::setEnvelopes(bool dome, bool critical) {
     if (dome == dome_ && critical == critical_)
         return;
@@ -106,10 +145,11 @@ void EquationCurves::clear(Equation equation) {
 
 void EquationCurves::redraw(Equation equation) {
     clear(equation);
+    const VolumeTranslation moveBy = shift(equation);
     auto& run = runs_[equation];
     if (!run) {
         std::ostringstream diagnostics;
-        run = std::make_unique<DiagramRun>(RunEquationDiagram(equation, inputs_, diagnostics));
+        run = std::make_unique<DiagramRun>(RunEquationDiagram(equation, modelInputs(inputs_, moveBy), diagnostics));
     }
     // A run that failed has no curve to show.
     if (run->state.ErrorFlag != 0)
@@ -133,11 +173,22 @@ void EquationCurves::redraw(Equation equation) {
         shown.y.add(y);
         return curve;
     };
+    // Volumes as drawn: the model's own less the equation's shift.
+    const bool moves = type != TP && moveBy.method != TranslationMethod::None;
+    const auto volumes = [&](const std::vector<double>& v) {
+        if (!moves)
+            return v;
+        std::vector<double> out(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i)
+            out[i] = moveBy.translated(v[i]);
+        return out;
+    };
     QPen line(colour);
     line.setWidthF(pointsToPixels(WidthPt));
     const auto [x, y] = runArrays(type, run->state);
-    const QString equilibrium = equilibriumLine(inputs_, run->state);
-    shown.drawn.push_back({add(*x, *y, line), name, name, equilibrium.isEmpty() ? QString() : QLatin1Char('\n') + equilibrium});
+    const QString equilibrium = equilibriumLine(inputs_, translatedEquilibrium(run->state, moveBy));
+    shown.drawn.push_back({add(type == TP ? *x : volumes(*x), *y, line), name, name,
+                           equilibrium.isEmpty() ? QString() : QLatin1Char('\n') + equilibrium});
 
     if (type == TP) {
         // Its own vapour-pressure curve beside the isochore, as the run's.
@@ -156,13 +207,13 @@ void EquationCurves::redraw(Equation equation) {
         dashed.setWidthF(pointsToPixels(EnvelopeWidthPt));
         dashed.setStyle(Qt::DashLine);
         const std::vector<double>& level = type == VT ? env.T : env.P;
-        shown.drawn.push_back({add(upAndBack(env.Vliq, env.Vgas), upAndBack(level, level), dashed),
+        shown.drawn.push_back({add(volumes(upAndBack(env.Vliq, env.Vgas)), upAndBack(level, level), dashed),
                                QStringLiteral("saturation dome (") + name + QLatin1Char(')'),
                                QStringLiteral("dome (") + abbreviation + QLatin1Char(')'), QString()});
     }
     if (critical_) {
         const CriticalPoint& c = env.critical;
-        const double cx = type == TP ? c.T : c.V;
+        const double cx = type == TP ? c.T : moves ? moveBy.translated(c.V) : c.V;
         const double cy = type == VT ? c.T : c.P;
         QCPCurve* point = add({cx}, {cy}, Qt::NoPen);
         point->setLineStyle(QCPCurve::lsNone);

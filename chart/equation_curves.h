@@ -22,6 +22,7 @@
 #include "chart_view.h"
 #include "cubic_equation.h"
 #include "run_driver.h"
+#include "volume_translation.h"
 
 class QAction;
 class QCPCurve;
@@ -57,6 +58,13 @@ public:
     // The run of an equation switched on at least once; null otherwise.
     const DiagramRun* run(Equation equation) const;
 
+    // Each equation's volumes moved by its own shift of `method` (none where
+    // it has no such shift); an isochore runs at the typed Vin plus it.
+    void setTranslation(TranslationMethod method);
+    VolumeTranslation shift(Equation equation) const;
+    // Whether `curve` is one of this layer's, drawn at its own shift.
+    bool owns(const QCPCurve* curve) const;
+
 signals:
     void switched();
 
@@ -77,6 +85,8 @@ private:
     std::map<Equation, Shown> shown_;
     std::map<Equation, std::unique_ptr<DiagramRun>> runs_;
     bool dome_ = false, critical_ = false;
+    TranslationMethod method_ = TranslationMethod::None;
+    std::map<Equation, VolumeTranslation> shifts_;
 };
 
 // The colour each equation is drawn in beside another.

@@ -143,6 +143,51 @@ TEST(EquationCurves, EachRivalDrawnNamedReadAndShownThenTakenAway) {
     EXPECT_EQ(fig.plot()->plottableCount(), plain.plot()->plottableCount());
 }
 
+// Under a translation each rival moves by its own shift (Peneloux's for SRK
+// by its own formula; none for Redlich-Kwong, which has no such form), and
+// no pressure changes.
+TEST(EquationCurves, EachRivalMovesByItsOwnTranslation) {
+    const RunInputs in = lectureInputs(VP);
+    const RunState state = lectureRun(in);
+    ChartFigure fig(in, state);
+    auto* equations = new EquationCurves(fig.plot(), in, Equation::PengRobinson);
+    fig.adoptEquations(equations);
+    equations->action(Equation::SoaveRedlichKwong)->setChecked(true);
+    equations->action(Equation::RedlichKwong)->setChecked(true);
+    const auto points = [&](int k) {
+        std::vector<std::pair<double, double>> out;
+        for (const QCPCurveData& d : *equations->drawn()[k].curve->data())
+            out.push_back({d.key, d.value});
+        return out;
+    };
+    const auto srk = points(0), rk = points(1);
+
+    const double R = 0.08205;  // the model's gas constant, L atm/(mol K)
+    const double zra = 0.29056 - 0.08775 * in.w;
+    const double srkShift = 0.40768 * R * in.Tc / in.Pc * (0.29441 - zra);  // L/mol
+    const double prShift = 0.50033 * R * in.Tc / in.Pc * (0.25969 - zra);   // L/mol
+    fig.setTranslation({TranslationMethod::Peneloux, prShift});
+    const auto srkMoved = points(0), rkMoved = points(1);
+    ASSERT_EQ(srkMoved.size(), srk.size());
+    for (std::size_t i = 0; i < srk.size(); ++i) {
+        EXPECT_NEAR(srkMoved[i].first, srk[i].first - srkShift, 1e-12);
+        EXPECT_EQ(srkMoved[i].second, srk[i].second);
+    }
+    EXPECT_EQ(rkMoved, rk);
+    // The readout's equilibrium volumes are those drawn: its own Vliq at the
+    // left end of its flat segment.
+    std::size_t flat = 1;
+    while (flat < srkMoved.size() && srkMoved[flat].second != srkMoved[flat - 1].second)
+        ++flat;
+    ASSERT_LT(flat, srkMoved.size());
+    const QString detail = equations->drawn()[0].detail;
+    EXPECT_TRUE(detail.contains(QStringLiteral("Vliq = ") + QString::number(srkMoved[flat - 1].first, 'f', 3)))
+        << detail.toStdString();
+
+    fig.setTranslation({});
+    EXPECT_EQ(points(0), srk);
+}
+
 // A run of another equation names it, and offers Peng-Robinson beside it.
 TEST(EquationCurves, ARivalRunNamesItsEquation) {
     const RunInputs in = lectureInputs(TP);

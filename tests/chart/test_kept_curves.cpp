@@ -166,8 +166,8 @@ TEST(KeptCurves, KeepTheirOwnTranslationEquationAndUnits) {
 
     // Named in the units chosen; the untranslated model's kept curve as before in K.
     fig.setUnits(*presetNamed("eur"));
-    EXPECT_EQ(fig.legend().names().mid(0, 3), QStringList({"Ethane, -23.15 °C", "Methane, -153.15 °C (PR, Péneloux)",
-                                                          "Ethane, -23.15 °C (SRK, Péneloux)"}));
+    EXPECT_EQ(fig.legend().names().mid(0, 3), QStringList({"Ethane, −23.15 °C", "Methane, −153.15 °C (PR, Péneloux)",
+                                                          "Ethane, −23.15 °C (SRK, Péneloux)"}));
     fig.setUnits({});
     fig.setTranslation({});
     EXPECT_EQ(fig.legend().names().back(), QStringLiteral("Methane, 152.0 K"));

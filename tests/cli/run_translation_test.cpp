@@ -120,13 +120,8 @@ TEST(TranslatedFamilies, EachMemberIsTheSingleRunWithTheSameShift) {
     }
 }
 
-TEST(TranslatedRuns, RefusedOnlyBesideACompare) {
-    const std::vector<std::string> isotherm{"--type", "V-P", "--tin", "150", "--pinit", "1", "--pfin", "40",
-                                            "--div", "10", "--substance", "methane", "--translation", "peneloux"};
-    const CliResult compared = runWith(isotherm + std::vector<std::string>{"--compare", "srk"});
-    EXPECT_EQ(compared.status, ExitUsage);
-    EXPECT_TRUE(compared.err.starts_with("barovane-cli: --translation goes only with one equation's run (no --compare)"));
-    // A family's overlays: one object per member, each with its translation.
+TEST(TranslatedRuns, AFamilysOverlaysHoldTheTranslationOfEachMember) {
+    // One object per member, each with its translation.
     const CliResult family =
         runWith({"--type", "V-T", "--pin", "5,10", "--tinit", "100", "--tfin", "250", "--div", "10", "--substance",
                  "methane", "--translation", "peneloux", "--format", "json", "--overlays"});
