@@ -125,7 +125,7 @@ FigureParse figureOptions(const std::optional<std::string>& path, const std::opt
     if (!knownSuffix(*path)) {
         return {std::nullopt, "--figure: " + quotedText(*path) + " names no figure format (png, jpg, tif, pdf or svg)"};
     }
-    return {FigureOptions{*path, draw, logVolume, logPressure, {}}, std::nullopt};
+    return {FigureOptions{*path, draw, logVolume, logPressure, {}, {}}, std::nullopt};
 }
 
 FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect) {

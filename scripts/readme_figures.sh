@@ -16,6 +16,6 @@ isotherm=(--type V-P --substance methane --tin 152 --pinit 5 --pfin 60 --div 60 
 "$cli" "${isotherm[@]}" --figure "$out/methane-isotherm-152K-log-volume.png" --log-volume
 "$cli" --type T-P --substance "carbon dioxide" --vin 0.1 --tinit 220 --tfin 300 --div 40 \
     --draw critical,measured --figure "$out/carbon-dioxide-isochore-measured.png"
-"$cli" --type V-P --substance methane --tin 171.504 --pinit 5 --pfin 60 --div 200 \
+"$cli" --type V-P --substance methane --tin 171.504 --pinit 2 --pfin 60 --div 200 \
     --compare srk,rk,vdw --draw dome,critical,measured --log-volume --figure-size 16:9 \
     --figure "$out/methane-equations-0.9Tc.png"

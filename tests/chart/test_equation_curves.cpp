@@ -232,7 +232,9 @@ TEST(EquationCurves, ColoursAreToldApartByEveryEye) {
     for (Equation e : AllEquations) {
         SCOPED_TRACE(EquationKey(e));
         for (Equation f : AllEquations)
-            if (f > e) EXPECT_GE(leastSeenDistance(equationColour(e), equationColour(f)), Apart) << EquationKey(f);
+            if (f > e) {
+                EXPECT_GE(leastSeenDistance(equationColour(e), equationColour(f)), Apart) << EquationKey(f);
+            }
         for (const auto& [name, colour] : others)
             EXPECT_GE(leastSeenDistance(equationColour(e), colour), Apart) << name.toStdString();
     }

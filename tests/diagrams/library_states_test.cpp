@@ -168,7 +168,9 @@ TEST(LibraryStates, EveryCompoundAnswersEveryFamily) {
                 EXPECT_LT(std::fabs(s.P / in.Pin - 1), 1e-3);
             } else if (in.TypeSelect == TP) {
                 for (std::size_t i = 0; i < s.Temperature.size(); ++i) {
-                    if (!(s.Temperature[i] < Tcrit)) EXPECT_EQ(s.Pressureeq[i], c.Pc);
+                    if (!(s.Temperature[i] < Tcrit)) {
+                        EXPECT_EQ(s.Pressureeq[i], c.Pc);
+                    }
                 }
             }
         }
