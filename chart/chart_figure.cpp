@@ -476,9 +476,12 @@ void ChartFigure::layersChanged() {
     for (const KeptCurves::Curve& k : kept_->curves()) {
         keptX.add(shown(k.x, k.reduced.x, Qt::Horizontal, shiftOf(k.curve)));
         keptY.add(shown(k.y, k.reduced.y, Qt::Vertical));
-        readout_->setCurveName(k.curve, keptName(*k.inputs, k.translation, reduced_ ? UnitSystem{} : units_),
-                               [detail = k.equilibrium.isEmpty() ? QString() : QLatin1Char('\n') + k.equilibrium](
-                                   std::size_t) { return detail; });
+        const UnitSystem named = reduced_ ? UnitSystem{} : units_;
+        const QString line = equilibriumLine(*k.inputs, k.atEquilibrium, named);
+        readout_->setCurveName(k.curve, keptName(*k.inputs, k.translation, named),
+                               [detail = line.isEmpty() ? QString() : QLatin1Char('\n') + line](std::size_t) {
+                                   return detail;
+                               });
     }
     view_->setOverlayExtent(KeptExtentKey, keptX, keptY);
     if (equations_) {

@@ -122,8 +122,9 @@ void KeptCurves::set(std::span<const FamilyCurve> runs, std::span<const VolumeTr
         ex.add(*x);
         ey.add(*y);
         const VolumeTranslation translation = i < translations.size() ? translations[i] : VolumeTranslation{};
-        curves_.push_back({curve, keptName(*inputs, translation, UnitSystem{}),
-                           equilibriumLine(*inputs, translatedEquilibrium(*state, translation)), reducedScale(*inputs),
-                           ex, ey, inputs, translation});
+        RunState atEquilibrium = translatedEquilibrium(*state, translation);
+        const QString equilibrium = equilibriumLine(*inputs, atEquilibrium);
+        curves_.push_back({curve, keptName(*inputs, translation, UnitSystem{}), equilibrium, reducedScale(*inputs), ex, ey,
+                           inputs, translation, std::move(atEquilibrium)});
     }
 }

@@ -38,6 +38,7 @@ public:
         DataExtent x, y;      // of its points, in the model's units, untranslated
         const RunInputs* inputs = nullptr;
         VolumeTranslation translation;  // the run's own: its volumes are drawn as V - c
+        RunState atEquilibrium = RunState(0);  // its equilibrium values, volumes translated; for other units
     };
 
     // Replaces the curves by those of `runs`: the curve of each run's data

@@ -168,6 +168,13 @@ TEST(KeptCurves, KeepTheirOwnTranslationEquationAndUnits) {
     fig.setUnits(*presetNamed("eur"));
     EXPECT_EQ(fig.legend().names().mid(0, 3), QStringList({"Ethane, −23.15 °C", "Methane, −153.15 °C (PR, Péneloux)",
                                                           "Ethane, −23.15 °C (SRK, Péneloux)"}));
+    // And read in them: its equilibrium pressure in bar.
+    const QCPCurveData q = *(curves[1].curve->data()->begin() + 5);
+    hover(fig, q.key, q.value);
+    EXPECT_TRUE(fig.readout().text().contains(QStringLiteral("Peq = ") +
+                                              QString::fromStdString(fixedText(c.coldState.Peq * 1.01325, 2)) +
+                                              QStringLiteral(" bar")))
+        << fig.readout().text().toStdString();
     fig.setUnits({});
     fig.setTranslation({});
     EXPECT_EQ(fig.legend().names().back(), QStringLiteral("Methane, 152.0 K"));
