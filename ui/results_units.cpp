@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "chart_figure.h"
+#include "fitted_number.h"
 #include "number_text.h"
 #include "results_window.h"
 #include "run_label.h"
@@ -103,15 +104,16 @@ void ResultsWindow::showUnits() {
             continue;  // no value to show
         const double x = modelValue(row.value, inputs_, state_);
         // The model's own units, the volume moved or not by a translation, keep the model's texts.
+        const double shown = u.show(x, row.quantity);
         if (units_->classic()) {
-            const double shown = u.show(x, row.quantity);
             value->setText(QString::fromStdString(row.decimals > 0 ? fixedText(shown, row.decimals) : numberText(shown)));
         } else {
-            const double shown = u.show(x, row.quantity);
             const Unit& in = u.of(row.quantity);
             value->setText(row.decimals > 0
                                ? QString::fromStdString(fixedText(shown, decimalsIn(row.decimals, in, u.molarMass)))
                                : QString::number(shown, 'g', 10));
         }
+        // Rounded to what the label holds, never cut, as when the window opened.
+        fitNumber(value, shown);
     }
 }

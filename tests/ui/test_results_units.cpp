@@ -114,4 +114,27 @@ TEST_F(ResultsUnitsTest, UnitsChosenInTheChartMenuReachLabelsAxesReadoutAndExpor
     EXPECT_EQ(exportedHeader(), QStringLiteral("Volume(L),Pressure(atm)"));
 }
 
+// Numbers in other units, or moved by a translation, are rounded to what
+// their labels hold, as the window's first numbers are: a label never cuts one.
+TEST_F(ResultsUnitsTest, NumbersInOtherUnitsAreRoundedNotCut) {
+    inputs.Tc = 190.564;  // K, the library's
+    inputs.Pc = 45.3886;  // atm
+    const auto expectNoneCut = [this](const char* preset) {
+        SCOPED_TRACE(preset);
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (!label->objectName().endsWith(QStringLiteral("_value")) || label->objectName() == "Mname_value")
+                continue;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                << label->objectName().toStdString() << ": " << label->text().toStdString();
+        }
+    };
+    open();
+    for (const char* preset : {"si", "eur", "us", "classic"}) {
+        choose(preset);
+        expectNoneCut(preset);
+    }
+    EXPECT_EQ(text("Tc_value"), QStringLiteral("190.6"));
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Tc_value"))->toolTip(), QStringLiteral("190.564"));
+}
+
 }  // namespace
