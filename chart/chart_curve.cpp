@@ -311,6 +311,22 @@ QVector<QPointF> decimatedLine(const QCPCurve* curve, const QRectF& frame, const
     const bool scaleOnly = toDevice.type() <= QTransform::TxScale;
     const double sx = toDevice.m11(), dx = toDevice.dx(), sy = toDevice.m22(), dy = toDevice.dy();
     const auto device = [&](QPointF p) { return scaleOnly ? QPointF(sx * p.x() + dx, sy * p.y() + dy) : toDevice.map(p); };
+    // One marker per device pixel: a point in the last marker's pixel adds
+    // nothing and takes no floors.
+    const auto mark = [&](const QPointF& p) {
+        const QPointF dp = device(p);
+        if (lastMarker && dp.x() >= markerPixel.x() && dp.x() < markerPixel.x() + 1 && dp.y() >= markerPixel.y() &&
+            dp.y() < markerPixel.y() + 1)
+            return;
+        const QPointF cell(std::floor(dp.x()), std::floor(dp.y()));
+        const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell.x())) << 32) |
+                                  static_cast<std::uint32_t>(cell.y());
+        if (key != lastMarker) {
+            markers->append(p);
+            lastMarker = key;
+            markerPixel = cell;
+        }
+    };
     const auto visit = [&](qsizetype at, const QCPCurveData& d) {
         const QPointF p(xMap(d.key), yMap(d.value));
         if (!std::isfinite(p.x()) || !std::isfinite(p.y())) {
@@ -344,19 +360,7 @@ QVector<QPointF> decimatedLine(const QCPCurve* curve, const QRectF& frame, const
         }
         if (markers && p.x() >= near.left() && p.x() <= near.right() && p.y() >= near.top() && p.y() <= near.bottom() &&
             !isAddedPoint(d.t)) {
-            const QPointF dp = device(p);
-            // Still in the last marker's pixel: nothing to add, no floors taken.
-            if (!(lastMarker && dp.x() >= markerPixel.x() && dp.x() < markerPixel.x() + 1 && dp.y() >= markerPixel.y() &&
-                  dp.y() < markerPixel.y() + 1)) {
-                const QPointF cell(std::floor(dp.x()), std::floor(dp.y()));
-                const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell.x())) << 32) |
-                                          static_cast<std::uint32_t>(cell.y());
-                if (key != lastMarker) {
-                    markers->append(p);
-                    lastMarker = key;
-                    markerPixel = cell;
-                }
-            }
+            mark(p);
         }
     };
     const QCPCurveDataContainer& data = *curve->data();
@@ -422,18 +426,7 @@ QVector<QPointF> decimatedLine(const QCPCurve* curve, const QRectF& frame, const
         if (highPick.p.y() > high.p.y())
             high = highPick;
         if (marks) {
-            const QPointF dp = device(p0);
-            if (!(lastMarker && dp.x() >= markerPixel.x() && dp.x() < markerPixel.x() + 1 && dp.y() >= markerPixel.y() &&
-                  dp.y() < markerPixel.y() + 1)) {
-                const QPointF cell(std::floor(dp.x()), std::floor(dp.y()));
-                const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell.x())) << 32) |
-                                          static_cast<std::uint32_t>(cell.y());
-                if (key != lastMarker) {
-                    markers->append(p0);
-                    lastMarker = key;
-                    markerPixel = cell;
-                }
-            }
+            mark(p0);
         }
         return true;
     };

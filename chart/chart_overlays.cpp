@@ -423,15 +423,19 @@ void ChartOverlays::setVolumeShift(double c) {
     if (c == shift_)
         return;
     shift_ = c;
-    bool redrawn = false;
-    for (Kind kind : {Kind::Critical, Kind::MeasuredSaturation}) {
-        if (shown_.count(kind) == 0)
-            continue;
+    std::vector<Kind> moved;
+    for (Kind kind : {Kind::Critical, Kind::MeasuredSaturation})
+        if (shown_.count(kind) != 0)
+            moved.push_back(kind);
+    showAgain(moved);
+}
+
+void ChartOverlays::showAgain(const std::vector<Kind>& kinds) {
+    for (Kind kind : kinds) {
         hide(kind);
         show(kind);
-        redrawn = true;
     }
-    if (redrawn)
+    if (!kinds.empty())
         emit switched();
 }
 

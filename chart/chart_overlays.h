@@ -95,6 +95,8 @@ private:
     void addSwitch(Kind kind, const QString& text);
     void show(Kind kind);
     void hide(Kind kind);
+    // Each of `kinds` drawn again, and said once.
+    void showAgain(const std::vector<Kind>& kinds);
     QCPCurve* addCurve(Kind kind, const std::vector<double>& x, const std::vector<double>& y, const QPen& pen,
                        const QString& name, const QString& legendName, QCPLayer* layer);
     QCPLayer* layer(const QString& name, const QString& neighbour, bool above);

@@ -103,6 +103,10 @@ void EquationCurves::setTranslation(TranslationMethod method) {
     // An isochore's runs depend on the shift; the others only move.
     if (inputs_.TypeSelect == TP)
         runs_.clear();
+    redrawShown();
+}
+
+void EquationCurves::redrawShown() {
     std::vector<Equation> on;
     for (const auto& [e, s] : shown_)
         on.push_back(e);
@@ -117,13 +121,7 @@ void EquationCurves::setEnvelopes(bool dome, bool critical) {
         return;
     dome_ = dome;
     critical_ = critical;
-    std::vector<Equation> on;
-    for (const auto& [e, s] : shown_)
-        on.push_back(e);
-    for (Equation e : on)
-        redraw(e);
-    if (!on.empty())
-        emit switched();
+    redrawShown();
 }
 
 void EquationCurves::toggled(Equation equation, bool on) {

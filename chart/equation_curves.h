@@ -76,6 +76,8 @@ private:
     void toggled(Equation equation, bool on);
     void redraw(Equation equation);
     void clear(Equation equation);
+    // Each equation switched on drawn again, and said once.
+    void redrawShown();
 
     QCustomPlot* plot_;
     const RunInputs& inputs_;

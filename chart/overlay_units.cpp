@@ -14,14 +14,9 @@ void ChartOverlays::setUnits(const UnitSystem& units) {
     // Drawn again even for the same units: a translated volume unit keeps
     // its address while its shift changes.
     units_ = units;
-    bool redrawn = false;
-    for (const auto& [kind, action] : switches_) {
-        if (!action->isChecked())
-            continue;
-        hide(kind);
-        show(kind);
-        redrawn = true;
-    }
-    if (redrawn)
-        emit switched();
+    std::vector<Kind> on;
+    for (const auto& [kind, action] : switches_)
+        if (action->isChecked())
+            on.push_back(kind);
+    showAgain(on);
 }

@@ -88,7 +88,7 @@ TEST(FigureFile, DrawsKeptCurvesAsTheWindowDoes) {
         in->div = 60;
         in->outfile = "Methane(V-P)";
         std::ostringstream quiet;
-        return KeptRun{in, std::make_shared<RunState>(RunDiagram(*in, quiet).state)};
+        return KeptRun{in, std::make_shared<RunState>(RunDiagram(*in, quiet).state), {}};
     };
     const KeptRun current = run(152), earlier = run(130), family = run(140);
     KeptRuns kept{earlier};

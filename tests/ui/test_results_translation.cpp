@@ -129,7 +129,9 @@ TEST_F(ResultsTranslationTest, MeasuredSaturationStaysWhileTheModelMovesOntoIt) 
         EXPECT_TRUE(choice(*window, "peneloux")->isChecked());
         EXPECT_EQ(label(*window, "Vl_value"), QString::fromStdString(fixedText(state().Vliq - c, 3)));
         // The measured volumes are real ones: they stay where they were.
-        if (switchFirst) EXPECT_EQ(measuredKeys(*window), before);
+        if (switchFirst) {
+            EXPECT_EQ(measuredKeys(*window), before);
+        }
         EXPECT_EQ(measuredKeys(*window).back(), measured->V);
         const auto* curve = qobject_cast<QCPCurve*>(window->figure()->plot()->plottable(0));
         EXPECT_EQ(curve->data()->at(0)->key, state().Volume[0] - c);
