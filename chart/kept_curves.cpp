@@ -63,11 +63,8 @@ RunState translatedEquilibrium(const RunState& state, const VolumeTranslation& t
 }
 
 QString translationTitle(TranslationMethod method) {
-    switch (method) {
-    case TranslationMethod::Peneloux: return QStringLiteral("Péneloux");
-    case TranslationMethod::Fitted: return QStringLiteral("fitted");
-    default: return {};
-    }
+    const std::string_view name = translationDisplayName(method);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 QString keptName(const RunInputs& inputs, const VolumeTranslation& translation, const UnitSystem& units) {

@@ -569,7 +569,7 @@ std::optional<std::string> writeDeviationFigure(const std::string& path, const s
     std::string title = r.substance + ": " + (equation ? EquationName(*equation) : "Peng-Robinson") +
                         " against measured data (ChemSep)";
     if (r.translation.method != TranslationMethod::None) {
-        title += "\nvolumes translated (" + std::string(translationName(r.translation.method)) + "), c = " +
+        title += "\nvolumes translated (" + std::string(translationDisplayName(r.translation.method)) + "), c = " +
                  fixedText(r.translation.c, 5) + " L/mol";
     }
     const DeviationRequest request{title.c_str(), series.data(), series.size(), path.c_str()};

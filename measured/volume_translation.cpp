@@ -18,6 +18,14 @@ std::string_view translationName(TranslationMethod method) {
     }
 }
 
+std::string_view translationDisplayName(TranslationMethod method) {
+    switch (method) {
+    case TranslationMethod::Peneloux: return "P\u00e9neloux";
+    case TranslationMethod::Fitted: return "fitted";
+    default: return "";
+    }
+}
+
 std::optional<TranslationMethod> translationFromName(std::string_view name) {
     for (TranslationMethod m : {TranslationMethod::None, TranslationMethod::Peneloux, TranslationMethod::Fitted}) {
         if (name == translationName(m)) return m;

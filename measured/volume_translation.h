@@ -20,6 +20,8 @@ enum class TranslationMethod { None, Peneloux, Fitted };
 
 // "none", "peneloux", "fitted".
 std::string_view translationName(TranslationMethod method);
+// As a title names it, in UTF-8: "Péneloux", "fitted"; empty for none.
+std::string_view translationDisplayName(TranslationMethod method);
 // The method of one of those names; none for another text.
 std::optional<TranslationMethod> translationFromName(std::string_view name);
 

@@ -67,7 +67,7 @@ struct DeviationData {
 namespace {
 
 std::string translationLine(const VolumeTranslation& t) {
-    return "\nvolumes translated (" + std::string(translationName(t.method)) + "), c = " + fixed(t.c, 5).toStdString() +
+    return "\nvolumes translated (" + std::string(translationDisplayName(t.method)) + "), c = " + fixed(t.c, 5).toStdString() +
            " L/mol";
 }
 
