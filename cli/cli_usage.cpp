@@ -11,7 +11,7 @@ constexpr std::string_view usageText =
     "         --div N [--format csv|json [--overlays]] [--output FILE] [--threads N] [--quiet]\n"
     "         [--figure FILE [--draw LIST] [--log-volume] [--log-pressure]\n"
     "          [--figure-size 16:9|4:3|WxH] [--font-scale X] [--line-width X] [--no-markers] [--title [TEXT]]]\n"
-    "         [--eos pr|pr78|srk|rk|vdw] [--compare LIST]\n"
+    "         [--eos pr|pr78|srk|rk|vdw] [--compare LIST] [--translation none|peneloux|fitted]\n"
     "         [--units classic|si|ksi|eur|us] [--temperature-unit U] [--pressure-unit U]\n"
     "         [--volume-unit U] [--molar-mass G_PER_MOL]\n"
     "       barovane-cli --list-substances [TEXT] [--format text|json]\n"
