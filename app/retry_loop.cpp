@@ -38,7 +38,7 @@ KeptRun computed(const RunInputs& inputs, std::ostream& diagnostics, std::span<c
     std::ostringstream said;
     auto run = std::make_shared<const DiagramRun>(RunEquationDiagram(static_cast<Equation>(inputs.eos), inputs, said));
     diagnostics << problemAsTyped(said.str(), typed);
-    return {std::make_shared<const RunInputs>(inputs), std::shared_ptr<const RunState>(run, &run->state)};
+    return {std::make_shared<const RunInputs>(inputs), std::shared_ptr<const RunState>(run, &run->state), {}};
 }
 
 // The same, for a T-P run under a volume translation: the typed Vin is a

@@ -56,7 +56,7 @@ Shown openFamily(const Family& family, double& compute, double& build) {
     KeptRuns runs;
     for (const RunInputs& member : family.members) {
         auto run = std::make_shared<const DiagramRun>(RunDiagram(member, diagnostics));
-        runs.push_back({std::make_shared<const RunInputs>(member), std::shared_ptr<const RunState>(run, &run->state)});
+        runs.push_back({std::make_shared<const RunInputs>(member), std::shared_ptr<const RunState>(run, &run->state), {}});
     }
     compute += since(t);
     t = std::chrono::steady_clock::now();

@@ -113,7 +113,7 @@ TEST(FigureSettingsDialog, ChosenInTheMenuRememberedAndUsedBySaveAndCopy) {
     in.Pfin = 60;  // atm
     in.div = 10;
     const DiagramRun run = RunDiagram(in, std::cerr);
-    const KeptRun kept{std::make_shared<const RunInputs>(in), std::make_shared<const RunState>(run.state)};
+    const KeptRun kept{std::make_shared<const RunInputs>(in), std::make_shared<const RunState>(run.state), {}};
     KeptRuns none;
     FigureSettings remembered;
 

@@ -85,7 +85,9 @@ TEST(MeasuredWindow, FollowsTheTranslationChosenForTheChart) {
         const MeasuredComparison& r = opened->comparison();
         EXPECT_EQ(r.translation.method, chosen);
         EXPECT_EQ(r.liquidVolumeTranslated.has_value(), chosen != TranslationMethod::None);
-        if (chosen != TranslationMethod::None) EXPECT_EQ(r.translation.c, PengRobinsonPenelouxShift(in.Tc, in.Pc, in.w));
+        if (chosen != TranslationMethod::None) {
+            EXPECT_EQ(r.translation.c, PengRobinsonPenelouxShift(in.Tc, in.Pc, in.w));
+        }
     }
 }
 

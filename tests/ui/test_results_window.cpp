@@ -151,7 +151,7 @@ TEST_F(ResultsWindowTest, KeepingCountsThePointsAlreadyKept) {
     const auto keptRun = [&](WholeNumber div) {
         RunInputs in = methane(VP);
         in.div = div;
-        return KeptRun{std::make_shared<const RunInputs>(in), std::make_shared<const RunState>(small.state)};
+        return KeptRun{std::make_shared<const RunInputs>(in), std::make_shared<const RunState>(small.state), {}};
     };
     KeptRuns kept{keptRun(3000000)};
     window = new ResultsWindow(keptRun(2000000), {}, &kept);
