@@ -19,3 +19,12 @@ void ComputeIsobar(const RunInputs& inputs, const Substance& substance, RunState
 // T-P: the isochore at Vin from Tinit to Tfin, with the vapour-pressure curve.
 void ComputeIsochore(const RunInputs& inputs, const Substance& substance, RunState& state);
 void ComputeIsochore(const RunInputs& inputs, const Substance& substance, RunState& state, RunProgress* progress);
+
+// Shared with the rival equations' runs, which build the same grids.
+// An isotherm's band point next to the gas branch set to Vgas, closing the
+// line at Peq: the last band point on a grid of rising volumes, the first
+// where they fall (Vfin below Vinit).
+void CloseIsothermLine(RunState& state, double Vinit, double Vfin);
+// An isobar's pair of points that straddles Teq set to the two ends of its
+// flat segment; on a falling grid the pair is mirrored.
+void PlaceIsobarFlatSegment(RunState& state, double Teq, bool rising);

@@ -76,7 +76,15 @@ void ComputeIsobar(const RunInputs& inputs, const Substance& substance, RunState
         point(n - 1, state);
     }
 
-    if (twoPhase && !(inputs.Tfin < inputs.Tinit)) {
+    if (twoPhase)
+        PlaceIsobarFlatSegment(state, Teq, !(inputs.Tfin < inputs.Tinit));
+}
+
+void PlaceIsobarFlatSegment(RunState& state, double Teq, bool rising) {
+    auto& Temperature = state.Temperature;
+    auto& Volume = state.Volume;
+    const std::size_t n = Volume.size();
+    if (rising) {
         // On a rising grid the pair that straddles Teq becomes the two ends of
         // the flat segment; a replaced pair never matches again.
         for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -87,7 +95,7 @@ void ComputeIsobar(const RunInputs& inputs, const Substance& substance, RunState
                 Volume[i + 1] = state.Vgas;
             }
         }
-    } else if (twoPhase) {
+    } else {
         // A falling grid gets the same pair, mirrored: the gas branch comes
         // first and the segment runs from Vgas back to Vliq.
         for (std::size_t j = n; j-- > 1;) {

@@ -72,6 +72,13 @@ void ComputeIsotherm(const RunInputs& inputs, const Substance& substance, RunSta
     // ... and the band point next to the gas branch to the saturated gas, which
     // closes the line: the last one on a grid of rising or equal volumes, the
     // first one where the volumes fall (Pinit above Pfin).
+    CloseIsothermLine(state, Vinit, Vfin);
+}
+
+void CloseIsothermLine(RunState& state, double Vinit, double Vfin) {
+    auto& Volume = state.Volume;
+    const std::size_t n = Volume.size();
+    const double Vliq = state.Vliq, Vgas = state.Vgas;  // L/mol
     const auto closesLine = [&](std::size_t i) {
         if (Vliq <= Volume[i] && Volume[i] <= Vgas) {
             Volume[i] = Vgas;

@@ -11,6 +11,7 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
+#include "diagrams.h"
 #include "number_text.h"
 #include "peng_robinson.h"
 
@@ -92,21 +93,7 @@ void isotherm(const RunInputs& in, const CubicModel& model, const Substance& s, 
             Volume[i] = Vliq;
         }
     }
-    // The band point next to the gas branch closes the line at Vgas.
-    const auto closesLine = [&](std::size_t i) {
-        if (Vliq <= Volume[i] && Volume[i] <= Vgas) {
-            Volume[i] = Vgas;
-            return true;
-        }
-        return false;
-    };
-    if (Vfin < Vinit) {
-        for (std::size_t i = 0; i < n && !closesLine(i); ++i) {
-        }
-    } else {
-        for (std::size_t i = n; i-- > 0 && !closesLine(i);) {
-        }
-    }
+    CloseIsothermLine(state, Vinit, Vfin);
 }
 
 void fillTemperatures(const RunInputs& in, RunState& state) {
@@ -143,25 +130,8 @@ void isobar(const RunInputs& in, const CubicModel& model, const Substance& s, Ru
     });
     if (n > 0) setAttraction(state, model, Temperature[n - 1]);
     // The pair that straddles Teq becomes the two ends of the flat segment.
-    if (twoPhase && !(in.Tfin < in.Tinit)) {
-        for (std::size_t i = 0; i + 1 < n; ++i) {
-            if (Temperature[i] < Teq && Temperature[i + 1] >= Teq) {
-                Temperature[i] = Teq;
-                Temperature[i + 1] = Teq;
-                Volume[i] = state.Vliq;
-                Volume[i + 1] = state.Vgas;
-            }
-        }
-    } else if (twoPhase) {
-        for (std::size_t j = n; j-- > 1;) {
-            if (Temperature[j] < Teq && Temperature[j - 1] >= Teq) {
-                Temperature[j] = Teq;
-                Temperature[j - 1] = Teq;
-                Volume[j] = state.Vliq;
-                Volume[j - 1] = state.Vgas;
-            }
-        }
-    }
+    if (twoPhase)
+        PlaceIsobarFlatSegment(state, Teq, !(in.Tfin < in.Tinit));
 }
 
 void isochore(const RunInputs& in, const CubicModel& model, const Substance& s, RunState& state,
