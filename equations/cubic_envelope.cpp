@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cubic_departures.h"
 #include "peng_robinson.h"
 
 namespace {
@@ -295,7 +296,7 @@ std::optional<SaturatedProperties> CubicSaturatedAt(const CubicModel& model, dou
     if (!critical) return std::nullopt;
     const auto sat = CubicSaturationAt(model, *critical, T);
     if (!sat) return std::nullopt;
-    const double Hliq = CubicResidualEnthalpy(model, T, sat->Vliq);
-    const double Hgas = CubicResidualEnthalpy(model, T, sat->Vgas);
+    const double Hliq = CubicDepartureAt(model, T, sat->Vliq).H;
+    const double Hgas = CubicDepartureAt(model, T, sat->Vgas).H;
     return SaturatedProperties{T, sat->P, sat->Vliq, sat->Vgas, Hliq, Hgas, Hgas - Hliq};
 }

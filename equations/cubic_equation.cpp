@@ -242,15 +242,3 @@ double CubicLnPhi(const CubicModel& model, const ZCubic& cubic, double Z) {
     if (!(fract > 0)) return NaN;
     return ((Z - 1) - std::log(ZminusB)) - (A / ((d1 - d2) * B)) * std::log(fract);
 }
-
-double CubicResidualEnthalpy(const CubicModel& model, double T, double V) {
-    const double b = model.b;
-    const double d1 = model.constants.d1, d2 = model.constants.d2;
-    const double a = CubicAttraction(model, T);
-    const double aSlope = attractionWith(model, CubicAlphaSlope(model, T));  // da/dT, L^2 atm/(mol^2 K)
-    // The integral of 1/D from infinity to V, mol/L.
-    const double integral = equalShifts(model.constants) ? -1 / (V + d1 * b)
-                                                          : std::log((V + d2 * b) / (V + d1 * b)) / ((d1 - d2) * b);
-    const double P = CubicPressure(model, T, V, a);
-    return (P * V - R * T) + (a - T * aSlope) * integral;
-}

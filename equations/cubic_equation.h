@@ -94,5 +94,3 @@ ZRoots CubicRoots(const ZCubic& cubic);
 // ln phi at Z of the cubic; NaN where a logarithm's argument is not positive.
 double CubicLnPhi(const CubicModel& model, const ZCubic& cubic, double Z);
 
-// Residual enthalpy H - H(ideal gas) (L atm/mol) at T (K) and V (L/mol).
-double CubicResidualEnthalpy(const CubicModel& model, double T, double V);
