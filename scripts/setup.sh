@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libqcustomplot-dev libqcustomplot2.1-qt6
   qt6-image-formats-plugins qt6-svg-dev fonts-liberation fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpugixml-dev libtbb-dev libcli11-dev
+  libpugixml-dev libtbb-dev libcli11-dev libboost-math-dev
   clang libclang-rt-dev
   xvfb xauth xdotool x11-utils librsvg2-bin poppler-utils
   desktop-file-utils appstream man-db groff-base dpkg-dev file

@@ -247,6 +247,10 @@ SubstanceLibrary SubstanceLibrary::parse(std::string_view xml) {
         s.heatOfVaporization = correlationOf<PropertyCorrelation>(compound.child("HeatOfVaporization"), s.Tc,
                                                                   isImplementedPropertyEquation);
         s.Zc = readNumber(text("CriticalCompressibility"));
+        if (const auto cp = correlationOf<PropertyCorrelation>(compound.child("IdealGasHeatCapacityCp"), s.Tc,
+                                                               isImplementedHeatCapacityEquation)) {
+            s.idealGasCp = IdealGasHeatCapacity{cp->equation, cp->A, cp->B, cp->C, cp->D, cp->E, cp->Tmin, cp->Tmax};
+        }
         library.substances_.push_back(std::move(s));
     }
 

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ideal_gas_heat_capacity.h"
 #include "property_correlation.h"
 
 // A vapour-pressure correlation of the data file, P in Pa against T in K:
@@ -54,6 +55,7 @@ struct Compound {
     std::optional<PropertyCorrelation> liquidDensity;       // saturated liquid, kmol/m^3; absent as above
     std::optional<PropertyCorrelation> heatOfVaporization;  // J/kmol; absent as above
     std::optional<double> Zc;  // measured critical compressibility factor
+    std::optional<IdealGasHeatCapacity> idealGasCp;  // absent as above
 };
 
 // Pa / 101325 rounded half away from zero to six significant digits, computed
