@@ -18,6 +18,7 @@
 #include "cli_usage.h"
 #include "command_line_reader.h"
 #include "data_file.h"
+#include "energy_options.h"
 #include "equation_options.h"
 #include "equation_runs.h"
 #include "family_table.h"
@@ -126,6 +127,9 @@ struct Request {
     std::vector<ComparedTranslation> compareShifts;  // with --translation: one per rival
     UnitSystem units;  // of the output; the inputs' are typed with them
     std::vector<TypedUnit> typed;  // the values typed in other units than K, atm, L/mol
+    // --properties: the energies of the run's equation and of each rival.
+    std::optional<EnergySettings> energy;
+    std::vector<EnergyModel> energyModels;  // the run's, then one per --compare
 };
 
 // The switches, options without a value.
@@ -350,6 +354,34 @@ static std::vector<DiagramRun> computeCompared(const Request& request, const Run
     return runs;
 }
 
+// With --properties, each rival's energy members; its run holds translated volumes.
+static std::vector<std::string> comparedProperties(const Request& request, const std::vector<DiagramRun>& compared) {
+    std::vector<std::string> extras;
+    if (!request.energy) return extras;
+    for (std::size_t k = 0; k < compared.size() && k + 1 < request.energyModels.size(); ++k) {
+        const EnergyModel& energy = request.energyModels[k + 1];
+        DiagramRun own = compared[k];
+        translateVolumes(own.state, {TranslationMethod::None, -energy.c});
+        extras.push_back(propertiesJsonMembers(*request.energy, energy, request.inputs.TypeSelect, own,
+                                               request.inputs.Vin + energy.c));
+    }
+    return extras;
+}
+
+// The energy models of the run's equation and of each rival, or the line refusing one.
+static std::optional<std::string> makeEnergyModels(Request& request, const VolumeTranslation& translation) {
+    if (!request.energy) return std::nullopt;
+    std::vector<std::pair<Equation, double>> wanted{{request.equation, translation.c}};
+    for (std::size_t k = 0; k < request.compare.size(); ++k)
+        wanted.emplace_back(request.compare[k], k < request.compareShifts.size() ? request.compareShifts[k].shift.c : 0);
+    for (const auto& [equation, c] : wanted) {
+        auto made = runEnergyModel(*request.energy, equation, request.inputs, c);
+        if (const auto* refused = std::get_if<std::string>(&made)) return *refused;
+        request.energyModels.push_back(std::get<EnergyModel>(made));
+    }
+    return std::nullopt;
+}
+
 // The run's JSON object, with its overlays when asked for. The run holds the
 // model's own volumes; they are written as V - c under a translation.
 static std::string runJson(const Request& request, const DiagramRun& run, const std::vector<DiagramRun>& compared = {},
@@ -368,10 +400,15 @@ static std::string runJson(const Request& request, const DiagramRun& run, const 
         bytes.insert(bytes.size() - 2, overlayJsonMembers(in.TypeSelect, run, request.equation, request.units,
                                                           translation.method == TranslationMethod::None ? 0 : translation.c));
     }
+    if (request.energy) {
+        const RunInputs model = modelInputs(in, translation);
+        bytes.insert(bytes.size() - 2, propertiesJsonMembers(*request.energy, request.energyModels[0], in.TypeSelect, run, model.Vin));
+        if (request.overlays) addLoopProperties(bytes, *request.energy, request.energyModels[0], request.equation, run);
+    }
     if (!request.compare.empty()) {
         bytes.insert(bytes.size() - 2,
                      compareMember(in.TypeSelect, request.compare, compared, request.overlays, request.units,
-                                   request.compareShifts));
+                                   request.compareShifts, comparedProperties(request, compared)));
     }
     bytes.insert(bytes.size() - 2, jsonUnitsMember(request.units));
     bytes.insert(bytes.size() - 2, translationJsonMember(translation));
@@ -506,6 +543,7 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     }
 
     const TranslationOption translationOption = takeTranslationOption(rest);
+    const EnergyOptions energyOptions = takeEnergyOptions(rest);
     Request request;
     std::optional<FigureOptions> figure;
     unsigned draw = 0;
@@ -535,6 +573,14 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
             throw UsageError{std::string(overlaysSwitch) + ": overlays are written only with --format json"};
         }
         request.overlays = overlays == 1;
+        if (energyOptions.problem) throw UsageError{*energyOptions.problem};
+        if (energyOptions.given()) {
+            if (!energyOptions.properties) throw UsageError{"options --cp, --reference and --energy-unit go with --properties"};
+            if (!request.json) throw UsageError{"--properties: the properties are written only with --format json"};
+            auto settings = energySettings(energyOptions, request.inputs.Mname, request.units.molarMass);
+            if (const auto* problem = std::get_if<std::string>(&settings)) throw UsageError{*problem};
+            request.energy = std::get<EnergySettings>(settings);
+        }
     } catch (const UsageError& e) {
         return usageError(err, e.problem);
     }
@@ -557,6 +603,10 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
                 err << program << ": --compare " << EquationKey(request.compare[k]) << ": " << *refused
                     << "; its volumes are left untranslated\n" << std::flush;
         }
+    }
+    if (const auto refused = makeEnergyModels(request, translation)) {
+        err << program << ": " << *refused << '\n' << std::flush;
+        return ExitRunFailed;
     }
     if (!request.family.empty()) return runFamily(request, figure, draw, out, err, errIsTerminal && !quiet, translation);
     // The model's own volumes until they are written.

@@ -58,7 +58,7 @@ std::string equationMember(Equation equation) {
 
 std::string compareMember(int typeSelect, const std::vector<Equation>& equations,
                           const std::vector<DiagramRun>& runs, bool overlays, const UnitSystem& units,
-                          const std::vector<ComparedTranslation>& shifts) {
+                          const std::vector<ComparedTranslation>& shifts, const std::vector<std::string>& extras) {
     std::string out = ",\"compare\":[";
     for (std::size_t k = 0; k < equations.size() && k < runs.size(); ++k) {
         std::string object = jsonText(typeSelect, "", units.classic() ? runs[k].state
@@ -72,6 +72,7 @@ std::string compareMember(int typeSelect, const std::vector<Equation>& equations
         out += ',';
         out += object;
         if (overlays) out += overlayJsonMembers(typeSelect, runs[k], equations[k], units);
+        if (k < extras.size()) out += extras[k];
         if (k < shifts.size()) out += shifts[k].refused ? ",\"translation\":null" : translationJsonMember(shifts[k].shift);
         out += '}';
     }

@@ -49,7 +49,9 @@ std::vector<ComparedTranslation> comparedTranslations(TranslationMethod method, 
 // ,"compare":[...]: each rival's run in the run's own key layout, led by its
 // "equation", with its own overlays when `overlays`; values in `units`. With
 // `shifts`, one per rival, each entry ends in its own "translation" (null
-// where refused), as the run's does; none while the method is none.
+// where refused), as the run's does; none while the method is none. Each
+// entry of `extras` goes into the rival's object of the same index.
 std::string compareMember(int typeSelect, const std::vector<Equation>& equations,
                           const std::vector<DiagramRun>& runs, bool overlays, const UnitSystem& units = {},
-                          const std::vector<ComparedTranslation>& shifts = {});
+                          const std::vector<ComparedTranslation>& shifts = {},
+                          const std::vector<std::string>& extras = {});
