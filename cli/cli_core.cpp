@@ -18,6 +18,7 @@
 #include "cli_usage.h"
 #include "command_line_reader.h"
 #include "data_file.h"
+#include "energy_diagram_cli.h"
 #include "energy_options.h"
 #include "equation_options.h"
 #include "equation_runs.h"
@@ -523,6 +524,7 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         if (arg == "--list-substances") return listSubstances(args, out, err);
         if (arg == "--against-measured") return runAgainstMeasured(args, out, err);
     }
+    if (asksEnergyDiagram(args)) return runEnergyDiagram(args, out, err);
 
     // No value may start with "--", so the switches can be taken out before parsing.
     std::vector<std::string_view> rest;

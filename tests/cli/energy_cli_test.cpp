@@ -115,3 +115,44 @@ TEST(EnergyCli, RefusalsNameTheirOptionAndWriteNothing) {
         EXPECT_FALSE(std::filesystem::exists(path)) << c.says;
     }
 }
+
+TEST(EnergyCli, PressureEnthalpyAndTemperatureEntropy) {
+    const CliResult ph = runWith({"--type", "P-h", "--substance", "propane", "--format", "json", "--isolines", "T,x"});
+    ASSERT_EQ(ph.status, 0) << ph.err;
+    for (const char* part : {"{\"type\":\"P-h\",\"name\":\"Propane\",\"equation\":\"pr\",\"reference\":\"ideal\"",
+                             "\"dome\":{\"T\":[", "\"critical\":{\"T\":", "{\"quantity\":\"T\",\"value\":300,",
+                             "{\"quantity\":\"x\",\"value\":0.5,"})
+        EXPECT_NE(ph.out.find(part), std::string::npos) << part;
+    EXPECT_EQ(ph.out.find("\"quantity\":\"s\""), std::string::npos);
+    const CliResult ts = runWith({"--type", "T-s", "--substance", "water", "--units", "eur", "--reference", "iir",
+                                  "--isolines", "P"});
+    ASSERT_EQ(ts.status, 0) << ts.err;
+    EXPECT_EQ(ts.out.substr(0, ts.out.find('\n') + 1), "\xEF\xBB\xBF" "curve,value,Temperature(degC),Pressure(bar),Enthalpy(kJ/kg),Entropy(kJ/(kg K))\n");
+    // The isobar of 1 bar, a round value in the units shown.
+    EXPECT_NE(ts.out.find("\nP,1,"), std::string::npos);
+}
+
+TEST(EnergyCli, EnergyDiagramRefusals) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const std::vector<std::string> methane{"--type", "P-h", "--substance", "methane"};
+    const Case cases[] = {
+        {{"--type", "T-s", "--name", "X", "--tc", "300", "--pc", "40", "--w", "0.1"}, 2, "--cp"},
+        {methane + std::vector<std::string>{"--reference", "iir"}, 1, "--reference iir"},
+        {methane + std::vector<std::string>{"--isolines", "T,q"}, 2, "--isolines"},
+        {methane + std::vector<std::string>{"--tinit", "300", "--tfin", "200"}, 1, "--tinit"},
+        {methane + std::vector<std::string>{"--tinit", "400", "--tfin", "500"}, 1, "two phases"},
+        {methane + std::vector<std::string>{"--vin", "1"}, 2, "--vin"},
+    };
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "barovane_energy_chart.json";
+    for (const Case& c : cases) {
+        std::filesystem::remove(path);
+        const CliResult r = runWith(c.args + std::vector<std::string>{"--output", path.string()});
+        EXPECT_EQ(r.status, c.status) << c.says << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(path)) << c.says;
+    }
+}
