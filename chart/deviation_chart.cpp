@@ -1,11 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "deviation_chart.h"
 
-#include <QBuffer>
-#include <QFileInfo>
-#include <QImageWriter>
-#include <QPdfWriter>
-#include <QSvgGenerator>
 #include <qcustomplot.h>
 
 #include <algorithm>
@@ -14,7 +9,7 @@
 #include <vector>
 
 #include "chart_curve.h"
-#include "image_file.h"
+#include "plot_file.h"
 
 namespace {
 
@@ -22,7 +17,6 @@ namespace {
 const std::array<QColor, 5> seriesColours{QColor(0, 114, 178), QColor(213, 94, 0), QColor(0, 158, 115),
                                            QColor(204, 121, 167), QColor(86, 180, 233)};
 constexpr int WidthPx = 600, HeightPx = 450;  // at 100 dpi
-constexpr double BitmapScale = 4.0;           // 400 dpi
 
 }  // namespace
 
@@ -73,56 +67,5 @@ bool writeDeviationChart(const DeviationRequest& request, QString* error) {
     plot.resize(WidthPx, HeightPx);
     drawDeviationChart(&plot, request);
     plot.replot(QCustomPlot::rpImmediateRefresh);
-    const QString path = QString::fromLocal8Bit(request.path);
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    QBuffer bytes;
-    bytes.open(QIODevice::WriteOnly);
-    if (suffix == QLatin1String("pdf") || suffix == QLatin1String("svg")) {
-        QCPPainter painter;
-        QPdfWriter pdf(&bytes);
-        QSvgGenerator svg;
-        QPaintDevice* device = &pdf;
-        if (suffix == QLatin1String("pdf")) {
-            pdf.setCreator(QStringLiteral("barovane"));
-            // Text sizes are points at the plot's DPI: the page is drawn at it.
-            const int dpi = plot.logicalDpiY();
-            pdf.setResolution(dpi);
-            pdf.setPageSize(QPageSize(QSizeF(WidthPx * 72.0 / dpi, HeightPx * 72.0 / dpi), QPageSize::Point, QString(),
-                                      QPageSize::ExactMatch));
-            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        } else {
-            svg.setOutputDevice(&bytes);
-            svg.setResolution(plot.logicalDpiY());
-            svg.setSize(QSize(WidthPx, HeightPx));
-            svg.setViewBox(QRect(0, 0, WidthPx, HeightPx));
-            device = &svg;
-        }
-        if (!painter.begin(device)) {
-            if (error) *error = QStringLiteral("the %1 writer could not start").arg(suffix.toUpper());
-            return false;
-        }
-        painter.setMode(QCPPainter::pmVectorized);
-        painter.setMode(QCPPainter::pmNoCaching);
-        plot.toPainter(&painter, WidthPx, HeightPx);
-        painter.end();
-    } else {
-        QByteArray format = suffix == QLatin1String("jpg") ? QByteArray("jpeg")
-                            : suffix == QLatin1String("tif") ? QByteArray("tiff")
-                                                             : suffix.toLatin1();
-        if (!QImageWriter::supportedImageFormats().contains(format)) {
-            if (error) *error = QStringLiteral("no image writer for the extension \".%1\"").arg(suffix);
-            return false;
-        }
-        QImage image = plot.toPixmap(WidthPx, HeightPx, BitmapScale).toImage().convertToFormat(QImage::Format_RGB32);
-        const int dpm = static_cast<int>(std::lround(400 / 0.0254));  // 400 dpi in dots per metre
-        image.setDotsPerMeterX(dpm);
-        image.setDotsPerMeterY(dpm);
-        QImageWriter writer(&bytes, format);
-        if (!writer.write(image)) {
-            if (error) *error = writer.errorString();
-            return false;
-        }
-    }
-    bytes.close();
-    return writeWholeFile(path, bytes.data(), error);
+    return writePlotFile(plot, WidthPx, HeightPx, QString::fromLocal8Bit(request.path), error);
 }

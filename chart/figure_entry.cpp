@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "deviation_chart.h"
+#include "energy_chart.h"
 #include "figure_file.h"
 
 namespace {
@@ -58,6 +59,16 @@ extern "C" __attribute__((visibility("default"))) int barovane_write_deviation_f
     const auto app = offscreenApplication();
     QString reason;
     if (writeDeviationChart(*request, &reason))
+        return 0;
+    return failed(reason, error, errorSize);
+}
+
+// The entry for the P-h and T-s charts.
+extern "C" __attribute__((visibility("default"))) int barovane_write_energy_figure(const EnergyFigureRequest* request,
+                                                                                   char* error, std::size_t errorSize) {
+    const auto app = offscreenApplication();
+    QString reason;
+    if (writeEnergyChart(*request, &reason))
         return 0;
     return failed(reason, error, errorSize);
 }

@@ -13,8 +13,10 @@
 #include "cli_units.h"
 #include "command_line_reader.h"
 #include "energy_diagram.h"
+#include "energy_module.h"
 #include "energy_options.h"
 #include "equation_options.h"
+#include "figure_output.h"
 #include "json_text.h"
 #include "number_reader.h"
 #include "run_translation.h"
@@ -29,10 +31,10 @@ namespace {
 constexpr std::string_view program = "barovane-cli";
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-constexpr std::array<std::string_view, 19> Names{
+constexpr std::array<std::string_view, 20> Names{
     "--type", "--substance", "--name", "--tc", "--pc", "--w", "--tinit", "--tfin", "--pinit", "--pfin",
     "--isolines", "--format", "--output", "--eos", "--units", "--temperature-unit", "--pressure-unit",
-    "--volume-unit", "--molar-mass"};
+    "--volume-unit", "--molar-mass", "--figure"};
 
 struct Line {
     std::array<std::optional<std::string>, Names.size()> given;
@@ -57,6 +59,7 @@ struct Chart {
     EnergyDiagramRequest request;
     bool json = false;
     std::optional<std::string> output;
+    std::optional<std::string> figure;
     std::optional<TranslationMethod> translation;
 };
 
@@ -99,6 +102,11 @@ Chart parseChart(std::vector<std::string_view> args) {
     if (const auto output = line.of("--output")) {
         if (output->empty()) throw UsageError{"--output: empty file name"};
         if (*output != "-") c.output = *output;
+    }
+    if (const auto figure = line.of("--figure")) {
+        if (figure->empty()) throw UsageError{"--figure: empty file name"};
+        if (c.output && *c.output == *figure) throw UsageError{"--figure and --output name one file"};
+        c.figure = *figure;
     }
     const Compound* substance = nullptr;
     if (const auto key = line.of("--substance")) {
@@ -282,6 +290,92 @@ std::string csvOf(const Chart& c, const EnergyDiagram& d) {
     return out;
 }
 
+// The unit a family's label and axis carry.
+std::string unitOf(const Chart& c, char q) {
+    switch (q) {
+    case 'T': return std::string(c.units.T->name);
+    case 'P': return std::string(c.units.P->name);
+    case 'v': return std::string(c.units.V->name);
+    case 'h': return std::string(c.energy.unit->name);
+    case 's': return std::string(c.energy.unit->entropyName);
+    default: return {};
+    }
+}
+
+const char* familyName(char q) {
+    switch (q) {
+    case 'T': return "isotherms";
+    case 'P': return "isobars";
+    case 's': return "isentropes";
+    case 'h': return "isenthalps";
+    case 'v': return "isochores";
+    default: return "quality";
+    }
+}
+
+std::optional<std::string> writeChart(const Chart& c, const EnergyDiagram& d) {
+    const bool ph = c.chart == EnergyChart::PH;
+    // x and y of the chart in the units shown.
+    const auto xy = [&](const std::vector<double>& T, const std::vector<double>& P, const std::vector<double>& h,
+                        const std::vector<double>& s) {
+        return ph ? std::pair{shown(c, 'h', h), shown(c, 'P', P)} : std::pair{shown(c, 's', s), shown(c, 'T', T)};
+    };
+    std::vector<std::vector<double>> xs, ys;
+    std::vector<std::string> labels;
+    std::vector<int> families;
+    std::string letters;
+    const auto curve = [&](int family, std::string label, std::pair<std::vector<double>, std::vector<double>> points) {
+        xs.push_back(std::move(points.first));
+        ys.push_back(std::move(points.second));
+        labels.push_back(std::move(label));
+        families.push_back(family);
+    };
+    curve(-1, {}, xy(d.dome.T, d.dome.P, d.dome.hLiq, d.dome.sLiq));
+    curve(-1, {}, xy(d.dome.T, d.dome.P, d.dome.hGas, d.dome.sGas));
+    for (const Isoline& line : d.isolines) {
+        std::size_t family = letters.find(line.quantity);
+        if (family == std::string::npos) {
+            family = letters.size();
+            letters += line.quantity;
+        }
+        const std::string label = line.quantity == 'x' ? "x = " + number(line.label) : number(line.label) + " " + unitOf(c, line.quantity);
+        curve(static_cast<int>(family), label, xy(line.T, line.P, line.h, line.s));
+    }
+    std::vector<const char*> names;
+    for (const char q : letters) names.push_back(familyName(q));
+    // The dome whole and the hot end beside it.
+    const double ylo = ph ? shownValue(c, 'P', d.Pmin) : shownValue(c, 'T', d.Tmin);
+    const double yhi = ph ? shownValue(c, 'P', d.Pmax) : shownValue(c, 'T', d.Tmax);
+    double xlo = INFINITY, xhi = -INFINITY;
+    for (std::size_t k = 0; k < xs.size(); ++k) {
+        if (families[k] >= 0 && letters[static_cast<std::size_t>(families[k])] != (ph ? 'T' : 'P')) continue;
+        for (std::size_t i = 0; i < xs[k].size(); ++i) {
+            if (!(ys[k][i] >= std::min(ylo, yhi) && ys[k][i] <= std::max(ylo, yhi))) continue;
+            xlo = std::min(xlo, xs[k][i]);
+            xhi = std::max(xhi, xs[k][i]);
+        }
+    }
+    const double pad = 0.03 * (xhi - xlo);
+    std::vector<EnergyFigureCurve> curves;
+    for (std::size_t k = 0; k < xs.size(); ++k)
+        curves.push_back({families[k], labels[k].c_str(), xs[k].data(), ys[k].data(), xs[k].size()});
+    const std::string title = c.inputs.Mname + ": " + EquationName(c.equation) + ", " + (ph ? "P-h" : "T-s") +
+                              " (reference: " + ReferenceKey(c.energy.reference) + ")";
+    const std::string xLabel = ph ? "h (" + unitOf(c, 'h') + ")" : "s (" + unitOf(c, 's') + ")";
+    const std::string yLabel = ph ? "P (" + unitOf(c, 'P') + ")" : "T (" + unitOf(c, 'T') + ")";
+    const EnergyFigureRequest request{title.c_str(), xLabel.c_str(), yLabel.c_str(), ph,
+                                      xlo - pad, xhi + pad, std::min(ylo, yhi), std::max(ylo, yhi),
+                                      ph ? shownValue(c, 'h', d.hc) : shownValue(c, 's', d.sc),
+                                      ph ? shownValue(c, 'P', d.Pc) : shownValue(c, 'T', d.Tc),
+                                      names.data(), names.size(), curves.data(), curves.size(), c.figure->c_str()};
+    const auto found = figureModuleEntry(EnergyEntryName);
+    if (const auto* reason = std::get_if<std::string>(&found)) return *reason;
+    std::array<char, 1024> error{};
+    if (reinterpret_cast<EnergyEntry>(std::get<void*>(found))(&request, error.data(), error.size()) != 0)
+        return escapedText(error.data());
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool asksEnergyDiagram(std::span<const std::string_view> args) {
@@ -318,6 +412,11 @@ int runEnergyDiagram(std::span<const std::string_view> args, std::ostream& out, 
     for (const auto* values : {&d.dome.hLiq, &d.dome.hGas, &d.dome.sLiq, &d.dome.sGas}) {
         for (const double x : *values)
             if (!std::isfinite(x)) return fail("the dome's energies are not finite: nothing written");
+    }
+    if (c.figure) {
+        if (const auto reason = writeChart(c, d)) return fail("cannot write " + escapedText(*c.figure) + ": " + *reason);
+        // The figure stands in for the data on the standard output.
+        if (!c.output) return ExitOk;
     }
     const std::string bytes = c.json ? jsonOf(c, d, shift) : csvOf(c, d);
     if (c.output) {

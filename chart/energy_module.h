@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The P-h or T-s chart, written to a file by the figure module for a program
+// without windows. No Qt in this header.
+
+#include <cstddef>
+
+struct EnergyFigureCurve {
+    int family;         // index into the request's families; -1 for the dome
+    const char* label;  // UTF-8, drawn on the line ("300 K"); may be empty
+    const double* x;
+    const double* y;
+    std::size_t count;
+};
+
+struct EnergyFigureRequest {
+    const char* title;   // UTF-8
+    const char* xLabel;  // "h (kJ/kg)"
+    const char* yLabel;  // "P (bar)"
+    bool logY;
+    double xmin, xmax, ymin, ymax;  // the axes' ranges
+    double criticalX, criticalY;
+    const char* const* families;  // the legend's names: "isotherms", ...
+    std::size_t familyCount;
+    const EnergyFigureCurve* curves;
+    std::size_t curveCount;
+    const char* path;  // format by its extension
+};
+
+inline constexpr const char* EnergyEntryName = "barovane_write_energy_figure";
+// Writes the chart; 0 on success, else nonzero with the reason in `error`.
+using EnergyEntry = int (*)(const EnergyFigureRequest* request, char* error, std::size_t errorSize);
