@@ -14,7 +14,7 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int DomePoints = 120;    // temperatures of the dome
 constexpr int LinePoints = 120;    // points of one isoline
-constexpr int BisectionSteps = 60;  // halvings of a temperature bracket: below 1e-15 of it
+constexpr int BisectionSteps = 100;  // steps of a temperature bracket's search, at most
 
 struct Saturated {
     double T, P, Vliq, Vgas;
@@ -73,16 +73,36 @@ public:
         }
         auto lo = stable(Tlo, P), hi = stable(Thi, P);
         if (!lo || !hi || !(of(*lo) <= target && target <= of(*hi))) return std::nullopt;
+        // Regula falsi, Illinois-style: the bracket's stale end halved, so
+        // that it converges in a few steps where bisection takes fifty.
         double a = Tlo, b = Thi;
-        StateEnergy mid = *lo;
-        for (int k = 0; k < BisectionSteps && b - a > 1e-12 * b; ++k) {
-            const double T = 0.5 * (a + b);
+        double fa = of(*lo) - target, fb = of(*hi) - target;
+        if (fa == 0) return std::pair{a, *lo};
+        if (fb == 0) return std::pair{b, *hi};
+        int side = 0;
+        for (int k = 0; k < BisectionSteps; ++k) {
+            double T = (a * fb - b * fa) / (fb - fa);
+            if (!(T > a && T < b)) T = 0.5 * (a + b);
             const auto s = stable(T, P);
             if (!s) return std::nullopt;
-            mid = *s;
-            (of(*s) < target ? a : b) = T;
+            const double f = of(*s) - target;
+            if (f == 0 || b - a <= 1e-12 * b || std::fabs(f) <= 1e-12 * (std::fabs(target) + 1)) return std::pair{T, *s};
+            if ((f < 0) == (fa < 0)) {
+                a = T;
+                fa = f;
+                if (side == -1) fb *= 0.5;
+                side = -1;
+            } else {
+                b = T;
+                fb = f;
+                if (side == 1) fa *= 0.5;
+                side = 1;
+            }
         }
-        return std::pair{0.5 * (a + b), mid};
+        const double T = 0.5 * (a + b);
+        const auto s = stable(T, P);
+        if (!s) return std::nullopt;
+        return std::pair{T, *s};
     }
 
     const EnergyModel& e_;
@@ -209,6 +229,10 @@ std::variant<EnergyDiagram, std::string> ComputeEnergyDiagram(const EnergyModel&
     // The saturation at each pressure of the grid, shared by the lines.
     std::vector<std::optional<Saturated>> satAtP;
     for (const double P : pressures) satAtP.push_back(P < critical->P ? c.atP(P) : std::nullopt);
+    // ... and at each temperature, asked for by every isochore.
+    std::vector<std::optional<Saturated>> satAtT;
+    if (families.find('v') != std::string::npos)
+        for (const double T : temperatures) satAtT.push_back(T < critical->T ? c.atT(T) : std::nullopt);
     // The ranges of h and s the chart spans: the dome's foot and the hot end.
     double hLo = d.dome.hLiq.front(), sLo = d.dome.sLiq.front();
     double hHi = hLo, sHi = sLo;
@@ -276,8 +300,9 @@ std::variant<EnergyDiagram, std::string> ComputeEnergyDiagram(const EnergyModel&
             for (const auto& [vShown, label] : values('v', 1.2 * Vlo, Vhi, true)) {
                 const double V = vShown + e.c;  // the equation's own
                 Isoline line{'v', vShown, label, {}, {}, {}, {}};
-                for (const double T : temperatures) {
-                    const auto sat = T < critical->T ? c.atT(T) : std::nullopt;
+                for (std::size_t i = 0; i < temperatures.size(); ++i) {
+                    const double T = temperatures[i];
+                    const auto& sat = satAtT[i];
                     if (sat && V > sat->Vliq && V < sat->Vgas) {
                         add(line, T, sat->P, MixtureAt(e, T, sat->Vliq, sat->Vgas, (V - sat->Vliq) / (sat->Vgas - sat->Vliq)));
                         continue;

@@ -14,13 +14,14 @@ namespace {
 // The file's J/(kmol K) in J/(mol K).
 constexpr double PerKmol = 1000;
 
-// Adaptive Gauss-Kronrod to well below the 1e-12 asked of it: the forms are
-// smooth, so a few subdivisions reach the last digits.
+// Adaptive Gauss-Kronrod to 1e-12 by its own estimate, |Kronrod - Gauss|,
+// which on these smooth forms lies far above the true error: asking for less
+// only subdivides for nothing (forty times the cost of a chart).
 template <class F>
 double integral(F f, double T1, double T2) {
     if (T1 == T2) return 0;
     constexpr unsigned MaxDepth = 15;
-    constexpr double Tolerance = 1e-14;
+    constexpr double Tolerance = 1e-12;
     return boost::math::quadrature::gauss_kronrod<double, 31>::integrate(f, T1, T2, MaxDepth, Tolerance);
 }
 
