@@ -631,6 +631,10 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         // The figure stands in for the data on the standard output.
         if (!request.output) return ExitOk;
     }
+    if (request.energy) {
+        if (const std::string note = extrapolationNote(*request.energy, in.Mname, in.TypeSelect, run.state); !note.empty())
+            err << program << ": " << note << '\n' << std::flush;
+    }
     // A failed run must not replace a good file with its zeros.
     if (request.output && run.state.ErrorFlag != 0) return ExitRunFailed;
     if (request.output && comparedFailed) return ExitRunFailed;

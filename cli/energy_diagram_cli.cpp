@@ -413,6 +413,9 @@ int runEnergyDiagram(std::span<const std::string_view> args, std::ostream& out, 
         for (const double x : *values)
             if (!std::isfinite(x)) return fail("the dome's energies are not finite: nothing written");
     }
+    if (const std::string note = extrapolationNote(c.energy, c.inputs.Mname, std::min(d.Tmin, d.dome.T.front()), d.Tmax);
+        !note.empty())
+        err << program << ": " << note << '\n' << std::flush;
     if (c.figure) {
         if (const auto reason = writeChart(c, d)) return fail("cannot write " + escapedText(*c.figure) + ": " + *reason);
         // The figure stands in for the data on the standard output.

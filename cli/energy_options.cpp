@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "energy_options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -109,6 +110,29 @@ std::variant<EnergyModel, std::string> runEnergyModel(const EnergySettings& sett
         MakeEnergyModel(EquationModel(equation, inputs), settings.cp, c, settings.reference, settings.molarMass);
     if (!made.energy) return made.problem;
     return *made.energy;
+}
+
+std::string extrapolationNote(const EnergySettings& settings, std::string_view name, double Tlo, double Thi) {
+    const IdealGasHeatCapacity& cp = settings.cp;
+    Tlo = std::min(Tlo, IdealReferenceT);
+    Thi = std::max(Thi, IdealReferenceT);
+    if (cp.covers(Tlo) && cp.covers(Thi)) return {};
+    std::string note = "note: the ideal-gas heat capacity of " + quotedText(name) + " holds from " +
+                       failureNumber(cp.Tmin) + " to " + failureNumber(cp.Tmax) + " K; it is extrapolated to ";
+    note += cp.covers(Tlo) ? failureNumber(Thi) + " K" : failureNumber(Tlo) + " K";
+    if (!cp.covers(Tlo) && !cp.covers(Thi)) note += " and " + failureNumber(Thi) + " K";
+    return note;
+}
+
+std::string extrapolationNote(const EnergySettings& settings, std::string_view name, int typeSelect,
+                              const RunState& state) {
+    if (typeSelect == VP) return extrapolationNote(settings, name, state.T, state.T);
+    double lo = INFINITY, hi = -INFINITY;
+    for (const double T : state.Temperature) {
+        lo = std::min(lo, T);
+        hi = std::max(hi, T);
+    }
+    return std::isfinite(lo) ? extrapolationNote(settings, name, lo, hi) : std::string();
 }
 
 std::string propertiesJsonMembers(const EnergySettings& settings, const EnergyModel& energy, int typeSelect,

@@ -42,6 +42,13 @@ std::variant<EnergySettings, std::string> energySettings(const EnergyOptions& op
 std::variant<EnergyModel, std::string> runEnergyModel(const EnergySettings& settings, Equation equation,
                                                       const RunInputs& inputs, double c);
 
+// The note that the heat capacity is extrapolated, when T (K) from Tlo to Thi,
+// or the ideal reference's 298.15 K, leaves its range; empty otherwise.
+std::string extrapolationNote(const EnergySettings& settings, std::string_view name, double Tlo, double Thi);
+// The same for the temperatures of a run.
+std::string extrapolationNote(const EnergySettings& settings, std::string_view name, int typeSelect,
+                              const RunState& state);
+
 // ,"reference":...,"energyUnits":{...},"Enthalpy":[...],... for the run,
 // which holds the equation's own volumes.
 std::string propertiesJsonMembers(const EnergySettings& settings, const EnergyModel& energy, int typeSelect,
