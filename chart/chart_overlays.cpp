@@ -11,6 +11,7 @@
 #include "chart_units.h"
 #include "equation_runs.h"
 #include "measured_saturation.h"
+#include "user_measured.h"
 #include "number_text.h"
 #include "peng_robinson.h"
 #include "run_label.h"
@@ -169,7 +170,8 @@ void ChartOverlays::updateAvailability() {
         if (kind == Kind::Measured)
             action->setEnabled(measured().has_value() || action->isChecked());
         if (kind == Kind::MeasuredSaturation)
-            action->setEnabled(MeasuredLiquidSaturation(inputs_.Mname, 0, inputs_.Tc, 2).has_value() ||
+            action->setEnabled((userPoints_ ? UserLiquidSide(*userPoints_, inputs_.TypeSelect == VT).has_value()
+                                            : MeasuredLiquidSaturation(inputs_.Mname, 0, inputs_.Tc, 2).has_value()) ||
                                action->isChecked());
     }
 }
@@ -209,6 +211,8 @@ const std::optional<IsothermLoop>& ChartOverlays::loop() {
 }
 
 const std::optional<VapourPressureCurve>& ChartOverlays::measured() {
+    if (!measured_ && userPoints_)
+        measured_ = UserVapourPressure(*userPoints_);
     if (!measured_)
         measured_ = MeasuredVapourPressure(inputs_.Mname, state_.Temperature, OverlayPoints);
     return *measured_;
@@ -368,7 +372,7 @@ void ChartOverlays::show(Kind kind) {
         // Over the run's red curve, which is the model's only where T < Tc.
         QCPCurve* curve = addCurve(kind, m->Temperature, m->Pressure, pen(MeasuredColour, MeasuredWidthPt, Qt::SolidLine),
                                    QStringLiteral("measured vapour pressure"),
-                                   QStringLiteral("measured vapour pressure (ChemSep)"), marks);
+                                   QStringLiteral("measured vapour pressure (%1)").arg(measuredSource_), marks);
         QPen ring(MeasuredColour);
         ring.setWidthF(pointsToPixels(1.0));
         curve->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, ring, QBrush(Qt::white),
@@ -396,18 +400,23 @@ void ChartOverlays::show(Kind kind) {
                    (percent >= 0 ? QStringLiteral("+") : QString()) + QString::number(percent, 'f', 2) +
                    QStringLiteral(" %)");
         };
+        // The largest difference where the measured data are trusted only.
+        const auto doubt = userPoints_ ? std::nullopt : MeasuredVapourPressureDoubt(inputs_.Mname);
         std::vector<double> T, P;
         for (std::size_t i = 0; i < state_.Temperatureeq.size() && i < state_.Pressureeq.size(); ++i) {
+            if (doubt && state_.Temperatureeq[i] > doubt->above)
+                continue;
             if (state_.Temperature[i] < inputs_.Tc) {
                 T.push_back(state_.Temperatureeq[i]);
                 P.push_back(state_.Pressureeq[i]);
             }
         }
-        const auto largest = LargestDifferenceFromMeasured(inputs_.Mname, T, P);
+        const auto largest = userPoints_ ? LargestDifferenceFrom(*m, T, P) : LargestDifferenceFromMeasured(inputs_.Mname, T, P);
         notes_[kind] = largest ? QStringLiteral("Model against measured vapour pressure:\nlargest difference ") +
                                      QString::number(100 * largest->relative, 'f', 2) + QStringLiteral(" % at ") +
                                      valueIn(largest->T, Quantity::Temperature, 2)
                                : QStringLiteral("Measured vapour pressure:\nno point of the model's curve in its range");
+        markDoubtful(kind, m->Temperature, m->Temperature, m->Pressure, doubt, marks);
         ex.add(m->Temperature);
         ey.add(m->Pressure);
         break;

@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "chart_view.h"
+#include "correlation_consistency.h"
 #include "cubic_equation.h"
+#include "measured_file.h"
 #include "phase_envelope.h"
 #include "run_records.h"
 #include "units.h"
@@ -60,6 +62,9 @@ public:
     // The equation whose loop, dome, spinodal and critical point these are:
     // the run's, set before any is switched on.
     void setEquation(Equation equation) { equation_ = equation; }
+    // The user's own measured points, named `source` in the legend, in place
+    // of the library's correlations; before the overlays are first drawn.
+    void setMeasuredPoints(const MeasuredPoints& points, const QString& source);
 
     // The model's volumes are shown as V - c (L/mol): the texts that give a
     // model volume, and the model's values beside the measured ones, follow.
@@ -109,6 +114,10 @@ private:
     const std::optional<IsothermLoop>& loop();
     const std::optional<VapourPressureCurve>& measured();
     void showMeasuredSaturation(QCPLayer* marks, DataExtent& ex, DataExtent& ey);
+    // The points of a measured curve above the temperature where its data are
+    // in doubt, again as hollow grey circles, and a note that says why.
+    void markDoubtful(Kind kind, const std::vector<double>& T, const std::vector<double>& x, const std::vector<double>& y,
+                      const std::optional<DoubtfulRange>& doubt, QCPLayer* on);
 
     QCustomPlot* plot_;
     const RunInputs& inputs_;
@@ -127,4 +136,6 @@ private:
     std::optional<std::optional<PhaseEnvelope>> envelope_;
     std::optional<std::optional<IsothermLoop>> loop_;
     std::optional<std::optional<VapourPressureCurve>> measured_;
+    std::optional<MeasuredPoints> userPoints_;  // the user's file, when one is opened
+    QString measuredSource_ = QStringLiteral("ChemSep");
 };

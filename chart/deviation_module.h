@@ -11,6 +11,10 @@ struct DeviationSeries {
     const double* x;   // T/Tc
     const double* y;   // deviation, per cent
     std::size_t count;
+    // Points where the measured data are in doubt, drawn apart and hollow.
+    const double* doubtfulX = nullptr;  // T/Tc
+    const double* doubtfulY = nullptr;  // per cent
+    std::size_t doubtfulCount = 0;
 };
 
 struct DeviationRequest {

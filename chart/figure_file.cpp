@@ -30,6 +30,8 @@ bool writeFigureFile(const FigureRequest& request, QString* error) {
     if (request.draw) {
         auto* overlays = new ChartOverlays(fig, *request.inputs, *request.state);  // the plot owns it
         overlays->setEquation(equation);
+        if (request.measuredPoints)
+            overlays->setMeasuredPoints(*request.measuredPoints, QString::fromUtf8(request.measuredSource));
         using Kind = ChartOverlays::Kind;
         const std::pair<unsigned, Kind> bits[] = {{DrawLoop, Kind::ModelIsotherm}, {DrawAreas, Kind::EqualAreas},
                                                   {DrawDome, Kind::Dome},          {DrawSpinodal, Kind::Spinodal},

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "figure_settings.h"
+#include "measured_file.h"
 #include "run_records.h"
 #include "units.h"
 
@@ -47,6 +48,10 @@ struct FigureRequest {
     // model's own volumes; the figure draws them as V - c.
     int translation = 0;
     double translationShift = 0;
+    // The user's own measured points for DrawMeasured, and the name its legend
+    // gives them; none: the library's correlations.
+    const MeasuredPoints* measuredPoints = nullptr;
+    const char* measuredSource = nullptr;  // UTF-8
 };
 
 // The module's one entry, by this name.

@@ -14,6 +14,7 @@
 #include "measured_saturation.h"
 #include "number_text.h"
 #include "phase_envelope.h"
+#include "user_measured.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ void ChartOverlays::showMeasuredSaturation(QCPLayer* marks, DataExtent& ex, Data
     const bool vt = inputs_.TypeSelect == VT;
     const auto& env = envelope();
     const double Tlo = env && !env->T.empty() ? env->T.front() : 0;  // the dome's foot, K
-    const auto side = MeasuredLiquidSaturation(inputs_.Mname, Tlo, inputs_.Tc, OverlayPoints);
+    const auto side =
+        userPoints_ ? UserLiquidSide(*userPoints_, vt) : MeasuredLiquidSaturation(inputs_.Mname, Tlo, inputs_.Tc, OverlayPoints);
     if (!side) {
         notes_[kind] = QStringLiteral("Measured saturation: none over the dome's temperatures");
         return;
@@ -67,7 +69,7 @@ void ChartOverlays::showMeasuredSaturation(QCPLayer* marks, DataExtent& ex, Data
     QPen line(MeasuredColour);
     line.setWidthF(pointsToPixels(LineWidthPt));
     QCPCurve* curve = addCurve(kind, side->V, vt ? side->T : side->P, line, QStringLiteral("measured saturated liquid"),
-                               QStringLiteral("measured saturated liquid (ChemSep)"), marks);
+                               QStringLiteral("measured saturated liquid (%1)").arg(measuredSource_), marks);
     curve->setScatterStyle(
         QCPScatterStyle(QCPScatterStyle::ssCircle, ring(), QBrush(Qt::white), pointsToPixels(MarkPt)));
     curve->setScatterSkip(std::max(0, static_cast<int>(side->T.size()) / Marks - 1));
@@ -86,6 +88,13 @@ void ChartOverlays::showMeasuredSaturation(QCPLayer* marks, DataExtent& ex, Data
     };
     ex.add(side->V);
     ey.add(vt ? side->T : side->P);
+    if (userPoints_) {
+        // The file's own points: its every point shown, and no state of the library's.
+        curve->setScatterSkip(0);
+        notes_[kind] = QStringLiteral("Measured saturated liquid:\n%1 points from %2").arg(side->T.size()).arg(measuredSource_);
+        return;
+    }
+    markDoubtful(kind, side->T, side->V, vt ? side->T : side->P, MeasuredLiquidDoubt(inputs_.Mname), marks);
 
     // The run's own measured state: at its temperature (V-P), or at the
     // temperature where the measured vapour pressure is the run's (V-T).
@@ -113,5 +122,6 @@ void ChartOverlays::showMeasuredSaturation(QCPLayer* marks, DataExtent& ex, Data
     ey.add(y);
     notes_[kind] = QStringLiteral("Measured saturated liquid:\nV = ") + valueIn(V, Quantity::Volume, 5) +
                    QStringLiteral(" at ") + valueIn(T, Quantity::Temperature, 2) +
-                   modelLine(m, V, units_).replace(QStringLiteral("\nmodel"), QStringLiteral("\nmodel:"));
+                   modelLine(m, V, units_).replace(QStringLiteral("\nmodel"), QStringLiteral("\nmodel:")) +
+                   (notes_[kind].isEmpty() ? QString() : QStringLiteral("\n") + notes_[kind]);
 }

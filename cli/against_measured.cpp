@@ -13,6 +13,7 @@
 #include "figure_output.h"
 #include "json_text.h"
 #include "measured_comparison.h"
+#include "measured_file.h"
 #include "number_text.h"
 #include "cubic_saturation.h"
 #include "peng_robinson_saturation.h"
@@ -30,14 +31,21 @@ struct Request {
     std::optional<std::string> output, figure;
     // --eos LIST: one column per equation; empty without it, as before.
     std::vector<Equation> equations;
+    std::optional<std::string> measuredFile;  // --measured FILE
+};
+
+// The user's points and the file's name, as the outputs name it.
+struct FilePoints {
+    MeasuredPoints points;
+    std::string name;
 };
 
 struct UsageError {
     std::string problem;
 };
 
-constexpr std::array<std::string_view, 6> optionNames{"--against-measured", "--translation", "--format", "--output",
-                                                      "--figure", "--eos"};
+constexpr std::array<std::string_view, 7> optionNames{"--against-measured", "--translation", "--format", "--output",
+                                                      "--figure", "--eos", "--measured"};
 
 std::vector<Equation> equationList(std::string_view text) {
     std::vector<Equation> list;
@@ -91,6 +99,8 @@ Request parse(std::span<const std::string_view> args) {
     if (request.figure && request.key == "all") throw UsageError{"--figure: one compound only, not all"};
     if (values[5]) request.equations = equationList(*values[5]);
     if (request.figure && request.equations.size() > 1) throw UsageError{"--figure: one equation only, not a list"};
+    request.measuredFile = values[6];
+    if (request.measuredFile && request.key == "all") throw UsageError{"--measured: one compound only, not all"};
     return request;
 }
 
@@ -99,22 +109,52 @@ struct PropertyRow {
     const char* label;  // as the table names it
     const char* unit;
     std::optional<PropertyDeviation> MeasuredComparison::*member;
+    PropertyConsistency CorrelationConsistency::*consistency;
 };
 
 constexpr std::array<PropertyRow, 4> propertyRows{{
-    {"vapourPressure", "vapour pressure", "atm", &MeasuredComparison::vapourPressure},
-    {"liquidVolume", "liquid volume", "L/mol", &MeasuredComparison::liquidVolume},
-    {"liquidVolumeTranslated", "liquid volume, translated", "L/mol", &MeasuredComparison::liquidVolumeTranslated},
-    {"heatOfVaporization", "heat of vaporization", "J/mol", &MeasuredComparison::heatOfVaporization},
+    {"vapourPressure", "vapour pressure", "atm", &MeasuredComparison::vapourPressure,
+     &CorrelationConsistency::vapourPressure},
+    {"liquidVolume", "liquid volume", "L/mol", &MeasuredComparison::liquidVolume, &CorrelationConsistency::liquidDensity},
+    {"liquidVolumeTranslated", "liquid volume, translated", "L/mol", &MeasuredComparison::liquidVolumeTranslated,
+     &CorrelationConsistency::liquidDensity},
+    {"heatOfVaporization", "heat of vaporization", "J/mol", &MeasuredComparison::heatOfVaporization,
+     &CorrelationConsistency::heatOfVaporization},
 }};
 
+// Marks a table row whose measured data are partly in doubt.
+constexpr std::string_view DoubtMark = " *";
+
+bool inDoubt(const std::optional<PropertyDeviation>& d) { return d && d->doubtful; }
+
+// "* vapour pressure: <reason>; ..." under a table, one line per doubtful
+// property; nothing when none is.
+std::string doubtNotes(const MeasuredComparison& r) {
+    std::string notes;
+    for (const PropertyRow& row : propertyRows) {
+        const auto& d = r.*row.member;
+        if (!inDoubt(d)) continue;
+        notes += "* " + std::string(row.label) + ": doubtful above " + fixedText(d->doubtful->above, 2) + " K, " +
+                 d->doubtful->reason + "; left out of the figures above\n";
+    }
+    return notes;
+}
+
 // The comparison of one compound, or the line saying why the translation cannot be had.
+// With `file`, against its points instead of the library's correlations.
+MeasuredComparison compareWith(const Compound& compound, const SaturationEquation& model,
+                               const VolumeTranslation& translation, const FilePoints* file) {
+    return file ? CompareWithPoints(compound, model, translation, file->points, file->name)
+                : CompareWithMeasured(compound, model, translation);
+}
+
 std::variant<MeasuredComparison, std::string> compareOne(const Compound& compound, TranslationMethod method,
-                                                         Equation equation = Equation::PengRobinson) {
+                                                         Equation equation = Equation::PengRobinson,
+                                                         const FilePoints* file = nullptr) {
     const auto model = SaturationEquationFor(equation, compound.Tc, compound.Pc, compound.w);
     const auto translation = TranslationFor(method, *model, &compound, compound.Tc);
     if (const auto* refused = std::get_if<std::string>(&translation)) return *refused;
-    return CompareWithMeasured(compound, *model, std::get<VolumeTranslation>(translation));
+    return compareWith(compound, *model, std::get<VolumeTranslation>(translation), file);
 }
 
 // The comparison of one compound, and where the translation cannot be had
@@ -124,11 +164,24 @@ struct EquationComparison {
     std::optional<std::string> translationRefused;
 };
 
-EquationComparison compareOrUntranslated(const Compound& compound, TranslationMethod method, Equation equation) {
-    auto one = compareOne(compound, method, equation);
+EquationComparison compareOrUntranslated(const Compound& compound, TranslationMethod method, Equation equation,
+                                         const FilePoints* file = nullptr) {
+    auto one = compareOne(compound, method, equation, file);
     if (auto* r = std::get_if<MeasuredComparison>(&one)) return {std::move(*r), std::nullopt};
     const auto model = SaturationEquationFor(equation, compound.Tc, compound.Pc, compound.w);
-    return {CompareWithMeasured(compound, *model, {}), std::get<std::string>(one)};
+    return {compareWith(compound, *model, {}, file), std::get<std::string>(one)};
+}
+
+// ,"source":"FILE" for the user's own data; nothing for the library's.
+void appendSource(std::string& out, const MeasuredComparison& r) {
+    if (r.source.empty()) return;
+    out += ",\"source\":";
+    appendJsonString(out, r.source);
+}
+
+// Whose data the tables hold.
+std::string dataName(const MeasuredComparison& r) {
+    return r.source.empty() ? "the library's measured data" : "measured data from " + r.source;
 }
 
 void appendOptional(std::string& out, const std::optional<double>& x) {
@@ -181,7 +234,36 @@ std::string jsonMembersOf(const MeasuredComparison& r, bool translationRefused =
         appendJsonArray(out, d->model);
         out += ",\"measured\":";
         appendJsonArray(out, d->measured);
-        out += "}";
+        out += ",\"doubtful\":";
+        if (d->doubtful) {
+            out += "{\"above\":";
+            appendJsonNumber(out, d->doubtful->above);
+            out += ",\"reason\":";
+            appendJsonString(out, d->doubtful->reason);
+            out += ",\"T\":";
+            appendJsonArray(out, d->doubtfulT);
+            out += ",\"model\":";
+            appendJsonArray(out, d->doubtfulModel);
+            out += ",\"measured\":";
+            appendJsonArray(out, d->doubtfulMeasured);
+            out += "}";
+        } else {
+            out += "null";
+        }
+        const PropertyConsistency& c = r.consistency.*row.consistency;
+        out += ",\"consistency\":{";
+        if (row.consistency == &CorrelationConsistency::heatOfVaporization) {
+            out += "\"clapeyron\":";
+            appendOptional(out, c.clapeyron);
+        } else {
+            out += "\"atCritical\":";
+            appendOptional(out, c.atCritical);
+            if (row.consistency == &CorrelationConsistency::vapourPressure) {
+                out += ",\"acentric\":";
+                appendOptional(out, c.acentric);
+            }
+        }
+        out += "}}";
     }
     out += "}";
     return out;
@@ -192,6 +274,7 @@ std::string jsonOf(const MeasuredComparison& r) {
     appendJsonString(out, r.substance);
     out += ",\"cas\":";
     appendJsonString(out, r.cas);
+    appendSource(out, r);
     out += ",\"equation\":";
     appendJsonString(out, r.equation);
     out += ",";
@@ -216,11 +299,16 @@ std::string csvOf(const MeasuredComparison& r) {
     for (const PropertyRow& row : propertyRows) {
         const auto& d = r.*row.member;
         if (!d) continue;
-        for (std::size_t i = 0; i < d->T.size(); ++i) {
-            out += std::string(row.key) + ',' + row.unit + ',' + numberText(d->T[i]) + ',' + numberText(d->T[i] / r.Tc) +
-                   ',' + numberText(d->model[i]) + ',' + numberText(d->measured[i]) + ',' +
-                   numberText((d->model[i] / d->measured[i] - 1) * 100) + '\n';
-        }
+        const auto rows = [&](const std::string& key, const std::vector<double>& T, const std::vector<double>& model,
+                              const std::vector<double>& measured) {
+            for (std::size_t i = 0; i < T.size(); ++i) {
+                out += key + ',' + row.unit + ',' + numberText(T[i]) + ',' + numberText(T[i] / r.Tc) + ',' +
+                       numberText(model[i]) + ',' + numberText(measured[i]) + ',' +
+                       numberText((model[i] / measured[i] - 1) * 100) + '\n';
+            }
+        };
+        rows(row.key, d->T, d->model, d->measured);
+        rows(std::string(row.key) + " (doubtful)", d->doubtfulT, d->doubtfulModel, d->doubtfulMeasured);
     }
     return out;
 }
@@ -253,7 +341,7 @@ std::string aligned(const std::vector<std::vector<std::string>>& rows) {
 std::string percent(double x) { return fixedText(x, 2); }
 
 std::string textOf(const MeasuredComparison& r) {
-    std::string text = r.substance + " (CAS " + r.cas + "): Peng-Robinson against the library's measured data\n";
+    std::string text = r.substance + " (CAS " + r.cas + "): Peng-Robinson against " + dataName(r) + "\n";
     text += "translation: " + std::string(translationName(r.translation.method));
     if (r.translation.method != TranslationMethod::None) text += ", c = " + numberText(r.translation.c) + " L/mol";
     text += "\ncritical compressibility: model " + (r.ZcModel ? fixedText(*r.ZcModel, 4) : "none") + ", measured " +
@@ -266,10 +354,56 @@ std::string textOf(const MeasuredComparison& r) {
                 rows.push_back({row.label, "no measured data"});
             continue;
         }
-        rows.push_back({row.label, std::to_string(d->n), fixedText(d->Tmin, 2) + "-" + fixedText(d->Tmax, 2),
+        const std::string label = row.label + std::string(inDoubt(d) ? DoubtMark : "");
+        if (d->n == 0) {
+            rows.push_back({label, "0", "all doubtful"});
+            continue;
+        }
+        rows.push_back({label, std::to_string(d->n), fixedText(d->Tmin, 2) + "-" + fixedText(d->Tmax, 2),
                         percent(d->aad), percent(d->max), fixedText(d->maxAt, 2), percent(d->bias)});
     }
-    return text + aligned(rows);
+    return text + aligned(rows) + doubtNotes(r);
+}
+
+// A map's AAD cell: the mark after it where the measured data are partly in
+// doubt, "-" where none is trusted.
+std::string aadCell(const std::optional<PropertyDeviation>& d, Format format) {
+    if (!d) return "";
+    std::string cell = d->n == 0 ? "-" : format == Format::Csv ? numberText(d->aad) : percent(d->aad);
+    if (inDoubt(d) && format == Format::Text) cell += "*";
+    return cell;
+}
+
+// "vapourPressure above 480.1 K; ..." for a map's last column; empty when all is sound.
+std::string doubtList(const MeasuredComparison& r) {
+    std::string list;
+    for (const PropertyRow& row : propertyRows) {
+        const auto& d = r.*row.member;
+        if (!inDoubt(d) || row.member == &MeasuredComparison::liquidVolumeTranslated) continue;
+        list += (list.empty() ? "" : "; ") + std::string(row.key) + " above " + fixedText(d->doubtful->above, 1) + " K";
+    }
+    return list;
+}
+
+// The map as text, with a note under it when any mark is set, or as CSV with
+// a last column naming the doubtful ranges when any compound has one.
+std::string mapText(std::vector<std::vector<std::string>>& rows, const std::vector<std::string>& doubts, Format format) {
+    const bool any = std::any_of(doubts.begin(), doubts.end(), [](const std::string& d) { return !d.empty(); });
+    if (format == Format::Text) {
+        return aligned(rows) + (any ? "* measured data partly doubtful (see the compound's own table); the AAD is "
+                                      "over the trusted range only\n"
+                                    : "");
+    }
+    if (any) {
+        rows[0].push_back("doubtful");
+        for (std::size_t i = 0; i < doubts.size() && i + 1 < rows.size(); ++i) rows[i + 1].push_back(doubts[i]);
+    }
+    std::string out;
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) out += (c == 0 ? "" : ",") + csvField(row[c]);
+        out += '\n';
+    }
+    return out;
 }
 
 // Every compound's AAD of each property: the map of the library.
@@ -281,12 +415,15 @@ std::string mapOf(const std::vector<std::variant<MeasuredComparison, std::string
     header.push_back("Zc model");
     header.push_back("Zc measured");
     rows.push_back(header);
+    std::vector<std::string> doubts;
     for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!std::holds_alternative<MeasuredComparison>(all[i])) doubts.emplace_back();
         std::vector<std::string> cells{compounds[i].name, compounds[i].cas};
         if (const auto* r = std::get_if<MeasuredComparison>(&all[i])) {
+            doubts.push_back(doubtList(*r));
             for (const PropertyRow& row : propertyRows) {
                 const auto& d = (*r).*row.member;
-                cells.push_back(d ? (format == Format::Csv ? numberText(d->aad) : percent(d->aad)) : "");
+                cells.push_back(aadCell(d, format));
             }
             const auto number = [&](const std::optional<double>& x) {
                 return x ? (format == Format::Csv ? numberText(*x) : fixedText(*x, 4)) : std::string();
@@ -296,21 +433,16 @@ std::string mapOf(const std::vector<std::variant<MeasuredComparison, std::string
         }
         rows.push_back(cells);
     }
-    if (format == Format::Text) return aligned(rows);
-    std::string out;
-    for (const auto& row : rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) out += (c == 0 ? "" : ",") + csvField(row[c]);
-        out += '\n';
-    }
-    return out;
+    return mapText(rows, doubts, format);
 }
 
 // --eos LIST: the comparisons of one compound, one per equation, in order.
 using Comparisons = std::vector<EquationComparison>;
 
-Comparisons compareEach(const Compound& compound, TranslationMethod method, const std::vector<Equation>& equations) {
+Comparisons compareEach(const Compound& compound, TranslationMethod method, const std::vector<Equation>& equations,
+                        const FilePoints* file = nullptr) {
     Comparisons all;
-    for (Equation e : equations) all.push_back(compareOrUntranslated(compound, method, e));
+    for (Equation e : equations) all.push_back(compareOrUntranslated(compound, method, e, file));
     return all;
 }
 
@@ -330,6 +462,7 @@ std::string jsonOfEquations(const Comparisons& all) {
     appendJsonString(out, first.substance);
     out += ",\"cas\":";
     appendJsonString(out, first.cas);
+    appendSource(out, first);
     out += ",\"equations\":{";
     for (std::size_t k = 0; k < all.size(); ++k) {
         if (k > 0) out += ",";
@@ -358,25 +491,28 @@ std::string csvOfEquations(const Comparisons& all) {
     out += '\n';
     const double Tc = all.front().comparison.Tc;
     for (const PropertyRow& row : propertyRows) {
-        // Temperature -> measured value and each equation's model value.
-        std::map<double, std::pair<double, std::vector<std::optional<double>>>> rows;
-        for (std::size_t k = 0; k < all.size(); ++k) {
-            const auto& d = all[k].comparison.*row.member;
-            if (!d) continue;
-            for (std::size_t i = 0; i < d->T.size(); ++i) {
-                auto& cell = rows[d->T[i]];
-                cell.first = d->measured[i];
-                cell.second.resize(all.size());
-                cell.second[k] = d->model[i];
+        for (const bool doubtful : {false, true}) {
+            // Temperature -> measured value and each equation's model value.
+            std::map<double, std::pair<double, std::vector<std::optional<double>>>> rows;
+            for (std::size_t k = 0; k < all.size(); ++k) {
+                const auto& d = all[k].comparison.*row.member;
+                if (!d) continue;
+                const auto& Ts = doubtful ? d->doubtfulT : d->T;
+                for (std::size_t i = 0; i < Ts.size(); ++i) {
+                    auto& cell = rows[Ts[i]];
+                    cell.first = (doubtful ? d->doubtfulMeasured : d->measured)[i];
+                    cell.second.resize(all.size());
+                    cell.second[k] = (doubtful ? d->doubtfulModel : d->model)[i];
+                }
             }
-        }
-        for (const auto& [T, cell] : rows) {
-            out += std::string(row.key) + ',' + row.unit + ',' + numberText(T) + ',' + numberText(T / Tc) + ',' +
-                   numberText(cell.first);
-            for (const auto& model : cell.second) {
-                out += model ? ',' + numberText(*model) + ',' + numberText((*model / cell.first - 1) * 100) : std::string(",,");
+            const std::string key = std::string(row.key) + (doubtful ? " (doubtful)" : "");
+            for (const auto& [T, cell] : rows) {
+                out += key + ',' + row.unit + ',' + numberText(T) + ',' + numberText(T / Tc) + ',' + numberText(cell.first);
+                for (const auto& model : cell.second) {
+                    out += model ? ',' + numberText(*model) + ',' + numberText((*model / cell.first - 1) * 100) : std::string(",,");
+                }
+                out += '\n';
             }
-            out += '\n';
         }
     }
     return out;
@@ -386,7 +522,7 @@ std::string textOfEquations(const Comparisons& all) {
     const MeasuredComparison& first = all.front().comparison;
     std::string names;
     for (const auto& e : all) names += (names.empty() ? "" : ", ") + e.comparison.equation;
-    std::string text = first.substance + " (CAS " + first.cas + "): " + names + " against the library's measured data\n";
+    std::string text = first.substance + " (CAS " + first.cas + "): " + names + " against " + dataName(first) + "\n";
     for (const auto& e : all) {
         const MeasuredComparison& r = e.comparison;
         text += r.equation + ": translation ";
@@ -407,10 +543,10 @@ std::string textOfEquations(const Comparisons& all) {
                             std::any_of(all.begin(), all.end(), [](const auto& e) { return e.translationRefused.has_value(); });
     for (const PropertyRow& row : propertyRows) {
         if (row.member == &MeasuredComparison::liquidVolumeTranslated && !translated) continue;
-        std::vector<std::string> cells{row.label};
+        std::vector<std::string> cells{row.label + std::string(inDoubt(first.*row.member) ? DoubtMark : "")};
         for (const auto& e : all) {
             const auto& d = e.comparison.*row.member;
-            if (d) {
+            if (d && d->n > 0) {
                 cells.push_back(percent(d->aad));
                 cells.push_back(percent(d->max));
                 cells.push_back(percent(d->bias));
@@ -419,10 +555,11 @@ std::string textOfEquations(const Comparisons& all) {
             }
         }
         const auto best = bestOf(all, row.member);
-        cells.push_back(best ? *best : "no measured data");
+        const auto& d = first.*row.member;
+        cells.push_back(best ? *best : d ? "no trusted measured data" : "no measured data");
         rows.push_back(cells);
     }
-    return text + aligned(rows);
+    return text + aligned(rows) + doubtNotes(first);
 }
 
 // Every compound's AAD of each property per equation, and its best equation
@@ -438,13 +575,12 @@ std::string mapOfEquations(const std::vector<Comparisons>& all, const std::vecto
     header.push_back("Zc measured");
     std::vector<std::vector<std::string>> rows{header};
     const auto number = [&](double x, int digits) { return format == Format::Csv ? numberText(x) : fixedText(x, digits); };
+    std::vector<std::string> doubts;
     for (std::size_t i = 0; i < all.size(); ++i) {
+        doubts.push_back(doubtList(all[i].front().comparison));
         std::vector<std::string> cells{compounds[i].name, compounds[i].cas};
         for (const PropertyRow& row : propertyRows) {
-            for (const auto& e : all[i]) {
-                const auto& d = e.comparison.*row.member;
-                cells.push_back(d ? number(d->aad, 2) : "");
-            }
+            for (const auto& e : all[i]) cells.push_back(aadCell(e.comparison.*row.member, format));
             cells.push_back(bestOf(all[i], row.member).value_or(""));
         }
         for (const auto& e : all[i]) cells.push_back(e.comparison.ZcModel ? number(*e.comparison.ZcModel, 4) : "");
@@ -452,13 +588,7 @@ std::string mapOfEquations(const std::vector<Comparisons>& all, const std::vecto
         cells.push_back(Zc ? number(*Zc, 4) : "");
         rows.push_back(cells);
     }
-    if (format == Format::Text) return aligned(rows);
-    std::string out;
-    for (const auto& row : rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) out += (c == 0 ? "" : ",") + csvField(row[c]);
-        out += '\n';
-    }
-    return out;
+    return mapText(rows, doubts, format);
 }
 
 }  // namespace
@@ -521,8 +651,18 @@ AgainstMeasuredOutcome againstMeasured(std::span<const std::string_view> args) {
                                " in the library (see --list-substances)";
         return outcome;
     }
+    std::optional<FilePoints> file;
+    if (request.measuredFile) {
+        auto loaded = loadMeasuredFile(*request.measuredFile, compound->molarMass);
+        if (const auto* problem = std::get_if<std::string>(&loaded)) {
+            outcome.inputProblem = *problem;
+            return outcome;
+        }
+        file = FilePoints{std::move(std::get<MeasuredPoints>(loaded)), measuredFileName(*request.measuredFile)};
+    }
+    const FilePoints* points = file ? &*file : nullptr;
     if (!request.equations.empty()) {
-        const Comparisons all = compareEach(*compound, request.translation, request.equations);
+        const Comparisons all = compareEach(*compound, request.translation, request.equations, points);
         if (all.size() == 1 && !all.front().translationRefused) outcome.comparison = all.front().comparison;
         switch (request.format) {
         case Format::Json: outcome.bytes = jsonOfEquations(all) + "\n"; break;
@@ -531,7 +671,7 @@ AgainstMeasuredOutcome againstMeasured(std::span<const std::string_view> args) {
         }
         return outcome;
     }
-    auto one = compareOne(*compound, request.translation);
+    auto one = compareOne(*compound, request.translation, Equation::PengRobinson, points);
     if (const auto* refused = std::get_if<std::string>(&one)) {
         outcome.failure = *refused;
         return outcome;
@@ -549,25 +689,34 @@ AgainstMeasuredOutcome againstMeasured(std::span<const std::string_view> args) {
 std::optional<std::string> writeDeviationFigure(const std::string& path, const std::optional<MeasuredComparison>& comparison) {
     if (!comparison) return "no comparison to draw";
     const MeasuredComparison& r = *comparison;
-    std::vector<std::vector<double>> xs, ys;
+    std::vector<std::vector<double>> xs, ys, doubtfulXs, doubtfulYs;
     std::vector<std::string> names;
-    for (const PropertyRow& row : propertyRows) {
-        const auto& d = r.*row.member;
-        if (!d) continue;
+    const auto deviations = [&](const std::vector<double>& T, const std::vector<double>& model,
+                                const std::vector<double>& measured, std::vector<std::vector<double>>& xs,
+                                std::vector<std::vector<double>>& ys) {
         std::vector<double> x, y;
-        for (std::size_t i = 0; i < d->T.size(); ++i) {
-            x.push_back(d->T[i] / r.Tc);
-            y.push_back((d->model[i] / d->measured[i] - 1) * 100);
+        for (std::size_t i = 0; i < T.size(); ++i) {
+            x.push_back(T[i] / r.Tc);
+            y.push_back((model[i] / measured[i] - 1) * 100);
         }
         xs.push_back(std::move(x));
         ys.push_back(std::move(y));
+    };
+    for (const PropertyRow& row : propertyRows) {
+        const auto& d = r.*row.member;
+        if (!d) continue;
+        deviations(d->T, d->model, d->measured, xs, ys);
+        deviations(d->doubtfulT, d->doubtfulModel, d->doubtfulMeasured, doubtfulXs, doubtfulYs);
         names.push_back(row.label);
     }
     std::vector<DeviationSeries> series;
-    for (std::size_t k = 0; k < names.size(); ++k) series.push_back({names[k].c_str(), xs[k].data(), ys[k].data(), xs[k].size()});
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        series.push_back({names[k].c_str(), xs[k].data(), ys[k].data(), xs[k].size(), doubtfulXs[k].data(),
+                          doubtfulYs[k].data(), doubtfulXs[k].size()});
+    }
     const auto equation = EquationOfKey(r.equation);
     std::string title = r.substance + ": " + (equation ? EquationName(*equation) : "Peng-Robinson") +
-                        " against measured data (ChemSep)";
+                        " against measured data (" + (r.source.empty() ? std::string("ChemSep") : r.source) + ")";
     if (r.translation.method != TranslationMethod::None) {
         title += "\nvolumes translated (" + std::string(translationDisplayName(r.translation.method)) + "), c = " +
                  fixedText(r.translation.c, 5) + " L/mol";

@@ -14,6 +14,7 @@
 struct AgainstMeasuredOutcome {
     std::optional<std::string> usageProblem;  // the arguments were not understood
     std::optional<std::string> failure;       // the one line saying why nothing was written
+    std::optional<std::string> inputProblem;  // --measured FILE cannot be read: "FILE: line N: what"
     std::string bytes;                        // what to write
     std::optional<std::string> output;        // --output FILE; the standard output without it
     std::optional<std::string> figure;        // --figure FILE

@@ -24,6 +24,8 @@
 #include "equation_runs.h"
 #include "family_table.h"
 #include "figure_output.h"
+#include "figure_module.h"
+#include "measured_option.h"
 #include "figure_settings_args.h"
 #include "json_text.h"
 #include "number_reader.h"
@@ -312,6 +314,10 @@ static bool deliver(const Request& request, const std::string& bytes, std::ostre
 static int runAgainstMeasured(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     const AgainstMeasuredOutcome outcome = againstMeasured(args);
     if (outcome.usageProblem) return usageError(err, *outcome.usageProblem);
+    if (outcome.inputProblem) {
+        err << program << ": " << *outcome.inputProblem << '\n' << std::flush;
+        return ExitUsage;
+    }
     if (outcome.failure) {
         err << program << ": " << *outcome.failure << '\n' << std::flush;
         return ExitRunFailed;
@@ -546,11 +552,13 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
 
     const TranslationOption translationOption = takeTranslationOption(rest);
     const EnergyOptions energyOptions = takeEnergyOptions(rest);
+    const MeasuredOption measuredOption = takeMeasuredOption(rest);
     Request request;
     std::optional<FigureOptions> figure;
     unsigned draw = 0;
     try {
         if (translationOption.problem) throw UsageError{*translationOption.problem};
+        if (measuredOption.problem) throw UsageError{*measuredOption.problem};
         for (const auto& [name, count] : {std::pair{logVolumeSwitch, logVolume}, {logPressureSwitch, logPressure}}) {
             if (count > 1) throw UsageError{"option " + std::string(name) + " given twice"};
         }
@@ -569,6 +577,8 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
             if (const auto clash = figureOutputClash(*figure, request.output)) throw UsageError{*clash};
             draw = check.draw;
         }
+        if (measuredOption.path && (draw & DrawMeasured) == 0)
+            throw UsageError{"option --measured goes with --draw measured or --against-measured"};
         if (overlays > 1) throw UsageError{"option " + std::string(overlaysSwitch) + " given twice"};
         // The data file has no room for them: asking for them there is a mistake, not a no-op.
         if (overlays == 1 && !request.json) {
@@ -588,6 +598,15 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     }
 
     const RunInputs& in = request.inputs;
+    if (measuredOption.path) {
+        auto loaded = loadMeasuredOption(*measuredOption.path, request.units.molarMass, in.Mname);
+        if (const auto* problem = std::get_if<std::string>(&loaded)) {
+            err << program << ": " << *problem << '\n' << std::flush;
+            return ExitUsage;
+        }
+        figure->measuredPoints = std::get<LoadedPoints>(loaded).points;
+        figure->measuredSource = std::get<LoadedPoints>(loaded).source;
+    }
     // The run and the writing of its text on the threads asked for.
     std::optional<tbb::global_control> limit;
     if (request.threads > 0) limit.emplace(tbb::global_control::max_allowed_parallelism, request.threads);

@@ -13,7 +13,7 @@ constexpr std::string_view usageText =
     "          [--figure-size 16:9|4:3|WxH] [--font-scale X] [--line-width X] [--no-markers] [--title [TEXT]]]\n"
     "         [--eos pr|pr78|srk|rk|vdw] [--compare LIST] [--translation none|peneloux|fitted]\n"
     "         [--units classic|si|ksi|eur|us] [--temperature-unit U] [--pressure-unit U]\n"
-    "         [--volume-unit U] [--molar-mass G_PER_MOL]\n"
+    "         [--volume-unit U] [--molar-mass G_PER_MOL] [--measured FILE]\n"
     "         [--properties [--reference R] [--energy-unit U] [--cp A,B,C,D,E]]\n"
     "       barovane-cli --type P-h|T-s (--substance NAME|CAS | --tc K --pc ATM --w W)\n"
     "         [--tinit K --tfin K] [--pinit ATM --pfin ATM] [--isolines LIST] [--format csv|json]\n"
@@ -21,7 +21,7 @@ constexpr std::string_view usageText =
     "         [--reference R] [--energy-unit U] [--cp A,B,C,D,E]\n"
     "       barovane-cli --list-substances [TEXT] [--format text|json]\n"
     "       barovane-cli --against-measured NAME|CAS|all [--translation none|peneloux|fitted]\n"
-    "         [--format text|json|csv] [--output FILE] [--figure FILE] [--eos LIST]\n"
+    "         [--format text|json|csv] [--output FILE] [--figure FILE] [--eos LIST] [--measured FILE]\n"
     "       barovane-cli --help | --version\n";
 
 constexpr std::string_view helpDetails =
@@ -102,7 +102,13 @@ constexpr std::string_view helpDetails =
     "            and mean deviation in per cent; all: one row per compound with\n"
     "            each AAD; --figure draws the deviation against T/Tc; --eos LIST\n"
     "            (pr, pr78, srk, rk, vdw): a column per equation and the best\n"
-    "            per property\n"
+    "            per property. A correlation that misses the critical point\n"
+    "            is doubtful where it strays: marked, shown apart, and left out\n"
+    "            of the statistics\n"
+    "  --measured FILE   the user's own measured points (a CSV with units in\n"
+    "            brackets, T(K),Psat(bar),rhoL(kg/m3),Hvap(kJ/mol), or a data\n"
+    "            book's tab-separated saturation table) in place of the\n"
+    "            library's, with --against-measured NAME or --draw measured\n"
     "  --translation   the model's volumes as V - c, c by Peneloux or fitted to\n"
     "            the measured liquid at 0.7 Tc (default none); with --compare\n"
     "            each equation its own c (rk and vdw have no Peneloux c)\n"
@@ -126,7 +132,8 @@ constexpr std::string_view helpDetails =
     "            P-h, P,h,v,x on T-s); --tinit --tfin --pinit --pfin its ranges\n"
     "            (default from half the critical temperature to 1.5 times it)\n"
     "Exit status: 0 run without error, 1 run with error or output not written\n"
-    "(--list-substances: nothing matched), 2 arguments not understood.\n";
+    "(--list-substances: nothing matched), 2 arguments not understood or a\n"
+    "--measured file that cannot be read (one line names its line and fault).\n";
 
 }  // namespace
 

@@ -125,7 +125,7 @@ FigureParse figureOptions(const std::optional<std::string>& path, const std::opt
     if (!knownSuffix(*path)) {
         return {std::nullopt, "--figure: " + quotedText(*path) + " names no figure format (png, jpg, tif, pdf or svg)"};
     }
-    return {FigureOptions{*path, draw, logVolume, logPressure, {}, {}}, std::nullopt};
+    return {FigureOptions{*path, draw, logVolume, logPressure, {}, {}, {}, {}}, std::nullopt};
 }
 
 FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect) {
@@ -207,6 +207,10 @@ std::optional<std::string> writeFigure(const FigureOptions& options, unsigned dr
     request.translationShift = translation.c;
     if (!options.settings.isDefault())
         request.settings = &options.settings;
+    if (options.measuredPoints) {
+        request.measuredPoints = options.measuredPoints.get();
+        request.measuredSource = options.measuredSource.c_str();
+    }
     std::array<char, 1024> error{};
     if (entry(&request, error.data(), error.size()) != 0) return escapedText(error.data());
     return std::nullopt;

@@ -6,6 +6,7 @@
 // in a module loaded only then, so runs without a figure start as fast as
 // ever and need no display or GUI libraries.
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "figure_settings.h"
+#include "measured_file.h"
 #include "run_records.h"
 #include "units.h"
 #include "volume_translation.h"
@@ -25,6 +27,9 @@ struct FigureOptions {
     bool logPressure = false;
     UnitSystem units;  // of the axes
     FigureSettings settings;  // for a slide
+    // --measured FILE: the user's points for --draw measured; none: the library's.
+    std::shared_ptr<const MeasuredPoints> measuredPoints;
+    std::string measuredSource;
 };
 
 // The figure's options from --figure's FILE, --draw's LIST and the two

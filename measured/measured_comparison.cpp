@@ -33,15 +33,32 @@ const double nan = std::nan("");
 template <typename Correlation>
 std::optional<PropertyDeviation> compare(const Correlation& correlation, double Tc, StatesCache& cache,
                                          const std::function<double(const SaturatedStates&)>& model,
-                                         const std::function<double(const Correlation&, double)>& measured) {
+                                         const std::function<double(const Correlation&, double)>& measured,
+                                         const std::optional<DoubtfulRange>& doubtful) {
     const std::vector<double> Ts = ComparisonTemperatures(Tc, correlation.Tmin, correlation.Tmax);
-    std::vector<double> modelValues, measuredValues;
-    for (double T : Ts) {
-        const auto& states = cache.at(T);
-        modelValues.push_back(states ? model(*states) : nan);
-        measuredValues.push_back(correlation.covers(T) ? measured(correlation, T) : nan);
+    std::vector<double> T[2], modelValues[2], measuredValues[2];  // trusted, doubtful
+    for (double t : Ts) {
+        const int k = doubtful && t > doubtful->above ? 1 : 0;
+        const auto& states = cache.at(t);
+        T[k].push_back(t);
+        modelValues[k].push_back(states ? model(*states) : nan);
+        measuredValues[k].push_back(correlation.covers(t) ? measured(correlation, t) : nan);
     }
-    return DeviationOf(Ts, modelValues, measuredValues);
+    auto d = DeviationOf(T[0], modelValues[0], measuredValues[0]);
+    const auto beyond = DeviationOf(T[1], modelValues[1], measuredValues[1]);
+    if (!beyond) {
+        if (d) d->doubtful = doubtful;
+        return d;
+    }
+    if (!d) {
+        d = PropertyDeviation{};
+        d->aad = d->max = d->maxAt = d->bias = d->Tmin = d->Tmax = nan;
+    }
+    d->doubtful = doubtful;
+    d->doubtfulT = beyond->T;
+    d->doubtfulModel = beyond->model;
+    d->doubtfulMeasured = beyond->measured;
+    return d;
 }
 
 }  // namespace
@@ -92,28 +109,33 @@ MeasuredComparison CompareWithMeasured(const Compound& compound, const Saturatio
     result.translation = translation;
     result.ZcModel = equation.criticalCompressibility();
     result.ZcMeasured = compound.Zc;
+    result.consistency = ConsistencyOf(compound);
+    const CorrelationConsistency& trust = result.consistency;
     StatesCache cache(equation);
     const double Tc = compound.Tc;
     if (compound.vapourPressure) {
         result.vapourPressure = compare<VapourPressure>(
             *compound.vapourPressure, Tc, cache, [](const SaturatedStates& s) { return s.P; },
-            [](const VapourPressure& c, double T) { return c.atm(T); });
+            [](const VapourPressure& c, double T) { return c.atm(T); }, trust.vapourPressure.doubtful);
     }
     // kmol/m^3 in the file is mol/L: its inverse is the volume in L/mol.
     const auto liquidVolume = [](const PropertyCorrelation& c, double T) { return 1 / c.value(T); };
     if (compound.liquidDensity) {
         result.liquidVolume = compare<PropertyCorrelation>(
-            *compound.liquidDensity, Tc, cache, [](const SaturatedStates& s) { return s.Vliq; }, liquidVolume);
+            *compound.liquidDensity, Tc, cache, [](const SaturatedStates& s) { return s.Vliq; }, liquidVolume,
+            trust.liquidDensity.doubtful);
         if (translation.method != TranslationMethod::None) {
             result.liquidVolumeTranslated = compare<PropertyCorrelation>(
                 *compound.liquidDensity, Tc, cache,
-                [&](const SaturatedStates& s) { return translation.translated(s.Vliq); }, liquidVolume);
+                [&](const SaturatedStates& s) { return translation.translated(s.Vliq); }, liquidVolume,
+                trust.liquidDensity.doubtful);
         }
     }
     if (compound.heatOfVaporization) {
         result.heatOfVaporization = compare<PropertyCorrelation>(
             *compound.heatOfVaporization, Tc, cache, [](const SaturatedStates& s) { return s.heatOfVaporization; },
-            [](const PropertyCorrelation& c, double T) { return c.value(T) * MolPerKmol; });
+            [](const PropertyCorrelation& c, double T) { return c.value(T) * MolPerKmol; },
+            trust.heatOfVaporization.doubtful);
     }
     return result;
 }
@@ -123,7 +145,7 @@ std::optional<std::size_t> LeastDeviation(std::span<const MeasuredComparison* co
     std::optional<std::size_t> best;
     for (std::size_t k = 0; k < comparisons.size(); ++k) {
         const auto& d = (*comparisons[k]).*property;
-        if (d && (!best || d->aad < ((*comparisons[*best]).*property)->aad * (1 - 1e-9))) best = k;
+        if (d && d->n > 0 && (!best || d->aad < ((*comparisons[*best]).*property)->aad * (1 - 1e-9))) best = k;
     }
     return best;
 }

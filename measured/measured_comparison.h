@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "correlation_consistency.h"
 #include "saturation_equation.h"
 #include "volume_translation.h"
 
@@ -34,6 +35,10 @@ struct PropertyDeviation {
     std::vector<double> T;         // K
     std::vector<double> model;     // the property's unit
     std::vector<double> measured;  // the same unit
+    // Where the measured data are in doubt, and the points there: shown, but
+    // kept out of the figures above, which are NaN when no point is trusted.
+    std::optional<DoubtfulRange> doubtful;
+    std::vector<double> doubtfulT, doubtfulModel, doubtfulMeasured;
 };
 
 // The statistics of `model` against `measured` at the temperatures `T`;
@@ -56,6 +61,8 @@ struct MeasuredComparison {
     std::optional<PropertyDeviation> liquidVolume;            // L/mol
     std::optional<PropertyDeviation> liquidVolumeTranslated;  // L/mol; none without a translation
     std::optional<PropertyDeviation> heatOfVaporization;      // J/mol
+    CorrelationConsistency consistency;  // of the measured data, whatever the equation
+    std::string source;  // the user's file the data came from; empty for the library's
 };
 
 // The comparison of `equation`, set up for `compound`, with its measured
@@ -64,8 +71,17 @@ struct MeasuredComparison {
 MeasuredComparison CompareWithMeasured(const Compound& compound, const SaturationEquation& equation,
                                        const VolumeTranslation& translation);
 
+struct MeasuredPoints;
+
+// The comparison of `equation`, set up for `compound`, with the points of the
+// user's file `source` instead of the library's correlations: every point the
+// equation has two phases at, nothing held in doubt.
+MeasuredComparison CompareWithPoints(const Compound& compound, const SaturationEquation& equation,
+                                     const VolumeTranslation& translation, const MeasuredPoints& points,
+                                     const std::string& source);
+
 // Which of `comparisons` has the least AAD of `property`: its index, none
-// where no comparison has the property. A tie within rounding goes to the one
+// where no comparison has the property over a trusted range. A tie within rounding goes to the one
 // listed first: pr78 is pr below w = 0.491 by another code path.
 std::optional<std::size_t> LeastDeviation(std::span<const MeasuredComparison* const> comparisons,
                                           std::optional<PropertyDeviation> MeasuredComparison::*property);

@@ -63,3 +63,19 @@ std::optional<MeasuredState> MeasuredLiquidAtPressure(std::string_view name, dou
     }
     return stateOf(*c, lo + (hi - lo) / 2);
 }
+
+std::optional<DoubtfulRange> MeasuredLiquidDoubt(std::string_view name) {
+    const Compound* c = withBoth(name);
+    if (!c) return std::nullopt;
+    const CorrelationConsistency trust = ConsistencyOf(*c);
+    const auto& p = trust.vapourPressure.doubtful;
+    const auto& d = trust.liquidDensity.doubtful;
+    if (p && d) return p->above <= d->above ? p : d;
+    return p ? p : d;
+}
+
+std::optional<DoubtfulRange> MeasuredVapourPressureDoubt(std::string_view name) {
+    const Compound* c = SubstanceLibrary::builtin().find(name);
+    if (!c || !c->vapourPressure) return std::nullopt;
+    return ConsistencyOf(*c).vapourPressure.doubtful;
+}

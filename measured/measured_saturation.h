@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "correlation_consistency.h"
+
 struct MeasuredLiquidSide {
     std::vector<double> T;  // K, rising
     std::vector<double> P;  // atm
@@ -33,3 +35,9 @@ std::optional<MeasuredState> MeasuredLiquidAt(std::string_view name, double T);
 // correlation gives P (atm), that temperature found inside the correlation's
 // range; none where it does not reach P or the density does not cover it.
 std::optional<MeasuredState> MeasuredLiquidAtPressure(std::string_view name, double P);
+
+// Where the measured saturated liquid of `name` is in doubt: above the lower
+// of its vapour-pressure and density bounds. None where both are sound.
+std::optional<DoubtfulRange> MeasuredLiquidDoubt(std::string_view name);
+// The same for its vapour pressure alone.
+std::optional<DoubtfulRange> MeasuredVapourPressureDoubt(std::string_view name);

@@ -20,12 +20,12 @@
 #include "file_actions.h"
 #include "peng_robinson_saturation.h"
 
-namespace {
-
 struct PropertyRow {
     const char* label;
     std::optional<PropertyDeviation> MeasuredComparison::*member;
 };
+
+namespace {
 
 constexpr std::array<PropertyRow, 4> propertyRows{{
     {"vapour pressure", &MeasuredComparison::vapourPressure},
@@ -42,25 +42,32 @@ QString fixed(double x, int decimals) { return QString::number(x, 'f', decimals)
 struct DeviationData {
     std::string title, path;
     std::vector<std::string> names;
-    std::vector<std::vector<double>> xs, ys;
+    std::vector<std::vector<double>> xs, ys, doubtfulXs, doubtfulYs;
     std::vector<DeviationSeries> series;
 
     DeviationRequest request() const { return {title.c_str(), series.data(), series.size(), path.c_str()}; }
 
     void add(const PropertyDeviation& d, double Tc, std::string name) {
-        std::vector<double> x, y;
-        for (std::size_t i = 0; i < d.T.size(); ++i) {
-            x.push_back(d.T[i] / Tc);
-            y.push_back((d.model[i] / d.measured[i] - 1) * 100);  // %
-        }
-        xs.push_back(std::move(x));
-        ys.push_back(std::move(y));
+        const auto deviations = [Tc](const std::vector<double>& T, const std::vector<double>& model,
+                                     const std::vector<double>& measured, std::vector<std::vector<double>>& xs,
+                                     std::vector<std::vector<double>>& ys) {
+            std::vector<double> x, y;
+            for (std::size_t i = 0; i < T.size(); ++i) {
+                x.push_back(T[i] / Tc);
+                y.push_back((model[i] / measured[i] - 1) * 100);  // %
+            }
+            xs.push_back(std::move(x));
+            ys.push_back(std::move(y));
+        };
+        deviations(d.T, d.model, d.measured, xs, ys);
+        deviations(d.doubtfulT, d.doubtfulModel, d.doubtfulMeasured, doubtfulXs, doubtfulYs);
         names.push_back(std::move(name));
     }
     // Once every curve is in: the arrays no longer move.
     void point() {
         for (std::size_t k = 0; k < names.size(); ++k)
-            series.push_back({names[k].c_str(), xs[k].data(), ys[k].data(), xs[k].size()});
+            series.push_back({names[k].c_str(), xs[k].data(), ys[k].data(), xs[k].size(), doubtfulXs[k].data(),
+                              doubtfulYs[k].data(), doubtfulXs[k].size()});
     }
 };
 
@@ -133,6 +140,10 @@ MeasuredWindow::MeasuredWindow(const Compound& compound, const VolumeTranslation
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->setFixedHeight(190);
+    doubts_ = new QLabel(this);
+    doubts_->setObjectName(QStringLiteral("doubt_note"));
+    doubts_->setWordWrap(true);
+    doubts_->setVisible(false);
 
     property_ = new QComboBox(this);
     property_->setObjectName(QStringLiteral("deviation_property"));
@@ -156,6 +167,7 @@ MeasuredWindow::MeasuredWindow(const Compound& compound, const VolumeTranslation
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);
     layout->addWidget(table_);
+    layout->addWidget(doubts_);
     layout->addWidget(property_, 0, Qt::AlignLeft);
     layout->addWidget(plot_, 1);
     layout->addLayout(buttons);
@@ -219,8 +231,10 @@ void MeasuredWindow::fillTable() {
     QStringList rows;
     int k = 0;
     for (const PropertyRow& row : propertyRows) {
-        rows << QString::fromUtf8(row.label);
-        if (const auto& d = r.*row.member) {
+        rows << rowLabel(row, r);
+        if (const auto& d = r.*row.member; d && d->n == 0) {
+            table_->setItem(k, 0, cell(QStringLiteral("all doubtful")));
+        } else if (d) {
             table_->setItem(k, 0, cell(fixed(d->aad, 2)));
             table_->setItem(k, 1, cell(fixed(d->max, 2)));
             table_->setItem(k, 2, cell(fixed(d->maxAt, 1)));
@@ -239,30 +253,32 @@ void MeasuredWindow::fillTable() {
     table_->setItem(k, 1, cell(QStringLiteral("measured ") + zc(r.ZcMeasured)));
     table_->setSpan(k, 1, 1, 5);
     table_->setVerticalHeaderLabels(rows);
+    showDoubts(r);
 }
 
 void MeasuredWindow::fillMultiTable() {
     const std::vector<Equation> equations = chosen();
     const std::vector<const MeasuredComparison*> all = comparisons();
     constexpr int PerEquation = 3;  // AAD, max, bias
-    const int best = static_cast<int>(equations.size()) * PerEquation;
+    // First, where a wide table of many equations never cuts it off.
+    constexpr int best = 0;
     table_->clear();
     table_->clearSpans();
     table_->setRowCount(5);
-    table_->setColumnCount(best + 1);
-    QStringList header;
+    table_->setColumnCount(static_cast<int>(equations.size()) * PerEquation + 1);
+    QStringList header{QStringLiteral("best")};
     for (Equation e : equations)
         for (const char* statistic : {"\nAAD %", "\nmax %", "\nbias %"})
             header << QString::fromUtf8(EquationAbbreviation(e)) + QString::fromLatin1(statistic);
-    header << QStringLiteral("best");
     table_->setHorizontalHeaderLabels(header);
     QStringList rows;
     int k = 0;
     for (const PropertyRow& row : propertyRows) {
-        rows << QString::fromUtf8(row.label);
+        rows << rowLabel(row, comparison_);
         for (std::size_t j = 0; j < all.size(); ++j) {
-            const auto& d = (*all[j]).*row.member;
-            const int column = static_cast<int>(j) * PerEquation;
+            auto d = (*all[j]).*row.member;
+            if (d && d->n == 0) d.reset();  // nothing trusted: no figure to show
+            const int column = 1 + static_cast<int>(j) * PerEquation;
             table_->setItem(k, column, cell(d ? fixed(d->aad, 2) : QStringLiteral("no data")));
             table_->setItem(k, column + 1, cell(d ? fixed(d->max, 2) : QString()));
             table_->setItem(k, column + 2, cell(d ? fixed(d->bias, 2) : QString()));
@@ -274,13 +290,31 @@ void MeasuredWindow::fillMultiTable() {
     // Each equation's own critical compressibility, the measured one under "best".
     rows << QStringLiteral("critical compressibility");
     for (std::size_t j = 0; j < all.size(); ++j) {
-        const int column = static_cast<int>(j) * PerEquation;
+        const int column = 1 + static_cast<int>(j) * PerEquation;
         table_->setItem(k, column, cell(all[j]->ZcModel ? fixed(*all[j]->ZcModel, 4) : QStringLiteral("no data")));
         table_->setSpan(k, column, 1, PerEquation);
     }
     const auto& measured = comparison_.ZcMeasured;
     table_->setItem(k, best, cell(QStringLiteral("measured ") + (measured ? fixed(*measured, 4) : QStringLiteral("no data"))));
     table_->setVerticalHeaderLabels(rows);
+    showDoubts(comparison_);
+}
+
+QString MeasuredWindow::rowLabel(const PropertyRow& row, const MeasuredComparison& r) const {
+    const auto& d = r.*row.member;
+    return QString::fromUtf8(row.label) + (d && d->doubtful ? QStringLiteral(" *") : QString());
+}
+
+void MeasuredWindow::showDoubts(const MeasuredComparison& r) {
+    QStringList lines;
+    for (const PropertyRow& row : propertyRows) {
+        const auto& d = r.*row.member;
+        if (!d || !d->doubtful || row.member == &MeasuredComparison::liquidVolumeTranslated) continue;
+        lines << QStringLiteral("* %1: doubtful above %2 K (shaded), left out of the figures: %3")
+                     .arg(QString::fromUtf8(row.label), fixed(d->doubtful->above, 1), QString::fromStdString(d->doubtful->reason));
+    }
+    doubts_->setText(lines.join(QLatin1Char('\n')));
+    doubts_->setVisible(!lines.isEmpty());
 }
 
 void MeasuredWindow::redrawChart() {

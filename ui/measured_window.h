@@ -22,6 +22,8 @@ struct DeviationData;
 class QCheckBox;
 class QComboBox;
 class QCustomPlot;
+class QLabel;
+struct PropertyRow;
 class QTableWidget;
 
 class MeasuredWindow : public QWidget {
@@ -46,6 +48,10 @@ private:
     void fillMultiTable();
     void redrawChart();
     DeviationData chartData() const;
+    // A property's row label, marked where its measured data are in doubt.
+    QString rowLabel(const PropertyRow& row, const MeasuredComparison& r) const;
+    // The note under the table naming each doubtful range; hidden without one.
+    void showDoubts(const MeasuredComparison& r);
 
     Compound compound_;
     VolumeTranslation translation_;  // Peng-Robinson's; each rival takes its own of the same method
@@ -54,6 +60,7 @@ private:
     std::map<Equation, QCheckBox*> choices_;
     QComboBox* property_ = nullptr;  // the chart's property beside rivals
     QTableWidget* table_ = nullptr;
+    QLabel* doubts_ = nullptr;
     QCustomPlot* plot_ = nullptr;
 };
 

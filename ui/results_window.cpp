@@ -18,6 +18,7 @@
 #include "fitted_number.h"
 #include "kept_cap.h"
 #include "measured_window.h"
+#include "open_measured.h"
 #include "number_text.h"
 #include "run_label.h"
 #include "window_style.h"
@@ -75,6 +76,7 @@ void ResultsWindow::build() {
         fig_->adoptEquations(new EquationCurves(fig_->plot(), inputs_, equation));  // the plot owns it
         (new ChartOverlays(*fig_, inputs_, state_))->setEquation(equation);  // the plot owns it
         offerMeasuredComparison(this, *fig_, inputs_.Mname);
+        offerOpenMeasured(this, *fig_, inputs_);
         fig_->addAxisSwitches();
         addResultRows();
     } else {

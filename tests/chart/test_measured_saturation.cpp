@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <sstream>
+#include <variant>
 #include <qcustomplot.h>
 
 #include "chart_figure.h"
@@ -70,6 +71,36 @@ TEST(MeasuredSaturationOverlay, NamesTheRunsEquationsOwnLiquid) {
     ASSERT_TRUE(own);
     const QString line = QStringLiteral("model: Vliq = ") + QString::number(own->Vliq, 'f', 5);
     EXPECT_TRUE(overlays->note().contains(line)) << overlays->note().toStdString();
+}
+
+}  // namespace
+
+#include "measured_file.h"
+
+namespace {
+
+// The user's own points in place of the library's: all of them, named by the
+// file, and for T-P the measured vapour pressure from them too.
+TEST(MeasuredSaturationOverlay, TheUsersFileInPlaceOfTheLibrary) {
+    const auto read = readMeasuredPoints("T(K),Psat(atm),Vliq(L/mol)\n120,1.9,0.0405\n130,3.6,0.0420\n140,,0.0437\n");
+    ASSERT_TRUE(std::holds_alternative<MeasuredPoints>(read));
+    const MeasuredPoints& points = std::get<MeasuredPoints>(read);
+    const RunInputs in = lectureInputs(VP);
+    const RunState state = lectureRun(in);
+    ChartFigure fig(in, state);
+    auto* overlays = new ChartOverlays(fig, in, state);
+    overlays->setMeasuredPoints(points, QStringLiteral("mine.csv"));
+    overlays->updateAvailability();
+    QAction* measured = overlays->action("Measured saturation");
+    ASSERT_TRUE(measured->isEnabled());
+    measured->setChecked(true);
+    const auto drawn = overlays->drawn();
+    ASSERT_EQ(drawn.size(), 1u);  // no state of the library's beside them
+    EXPECT_EQ(drawn[0].legendName, QStringLiteral("measured saturated liquid (mine.csv)"));
+    // V-P needs a pressure: the row without one stays out.
+    ASSERT_EQ(drawn[0].curve->data()->size(), 2);
+    EXPECT_EQ(drawn[0].curve->data()->at(1)->key, 0.0420);
+    EXPECT_EQ(drawn[0].curve->data()->at(1)->value, 3.6);
 }
 
 }  // namespace

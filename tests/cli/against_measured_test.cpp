@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli_core.h"
+#include "peng_robinson_saturation.h"
+#include "substance_library.h"
 
 namespace {
 
@@ -262,6 +267,70 @@ TEST(AgainstMeasured, TheLibrarysMapPerEquation) {
         EXPECT_EQ(r.status, ExitUsage) << r.err;
         EXPECT_EQ(r.out, "");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// n-decane's vapour pressure past where its correlation runs off: marked in
+// the table, listed apart in JSON and CSV, out of the statistics.
+TEST(AgainstMeasured, DoubtfulMeasuredDataShownApart) {
+    const CliResult json = run({"--against-measured", "n-decane", "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const std::size_t vp = json.out.find("\"vapourPressure\":{");
+    const std::size_t doubtful = json.out.find("\"doubtful\":{\"above\":488.6", vp);
+    ASSERT_NE(doubtful, std::string::npos) << json.out.substr(vp, 400);
+    EXPECT_NE(json.out.find("\"consistency\":{\"atCritical\":0.4997", doubtful), std::string::npos);
+    EXPECT_EQ(member(json.out.substr(vp), "n"), "35");
+    // Methane's vapour pressure is sound: no doubt, and the text as it was.
+    const CliResult methane = run({"--against-measured", "methane", "--format", "json"});
+    EXPECT_NE(methane.out.find("\"vapourPressure\":{\"aad\""), std::string::npos);
+    const std::size_t m = methane.out.find("\"vapourPressure\":{");
+    EXPECT_EQ(methane.out.substr(m, methane.out.find("\"liquidVolume\"") - m).find("\"doubtful\":null"),
+              methane.out.substr(m, methane.out.find("\"liquidVolume\"") - m).find("\"doubtful\":"));
+
+    const CliResult text = run({"--against-measured", "n-decane"});
+    EXPECT_NE(text.out.find("vapour pressure *     35  247.08-482.81"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("* vapour pressure: doubtful above 488.60 K, the vapour-pressure correlation reaches 0.50 Pc"),
+              std::string::npos);
+    const CliResult csv = run({"--against-measured", "n-decane", "--format", "csv"});
+    EXPECT_NE(csv.out.find("\nvapourPressure (doubtful),atm,"), std::string::npos);
+    const CliResult map = run({"--against-measured", "all", "--format", "csv"});
+    EXPECT_NE(map.out.find("N-decane,124-18-5,"), std::string::npos);
+    EXPECT_NE(map.out.find(",vapourPressure above 488.6 K\n"), std::string::npos);
+}
+
+// The user's own points: deviations over them alone, the file named.
+TEST(AgainstMeasured, MeasuredDataFromTheUsersFile) {
+    const std::string path = testing::TempDir() + "methane_points.csv";
+    std::ofstream(path) << "T(K),Psat(kPa),comment\n150,1040,one\n120,192,two\n";
+    const CliResult json = run({"--against-measured", "methane", "--measured", path, "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"source\":\"methane_points.csv\""), std::string::npos);
+    EXPECT_EQ(member(json.out, "n"), "2");
+    EXPECT_EQ(member(json.out, "T"), "[120,150]");
+    // The AAD over the file's two points, worked out here.
+    const Compound& methane = *SubstanceLibrary::builtin().find("methane");
+    const PengRobinsonSaturation model(methane.Tc, methane.Pc, methane.w);
+    const double aad = (std::fabs(model.at(120)->P / (192e3 / 101325) - 1) + std::fabs(model.at(150)->P / (1040e3 / 101325) - 1)) / 2 * 100;
+    EXPECT_NEAR(std::stod(member(json.out, "aad")), aad, 1e-12);
+    EXPECT_NE(json.out.find("\"liquidVolume\":null"), std::string::npos);
+    const CliResult text = run({"--against-measured", "methane", "--measured", path});
+    EXPECT_NE(text.out.find("Peng-Robinson against measured data from methane_points.csv\n"), std::string::npos);
+
+    // A bad file: one line naming it, the line and the fault; exit 2, nothing written.
+    const std::string bad = testing::TempDir() + "bad_points.csv";
+    const std::string output = testing::TempDir() + "never_written.json";
+    std::remove(output.c_str());
+    std::ofstream(bad) << "T(K),Psat(kPa)\n150,1040\n120,19x\n";
+    const CliResult refused = run({"--against-measured", "methane", "--measured", bad, "--output", output});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "barovane-cli: " + bad + ": line 3: \"19x\" in column \"Psat(kPa)\" is not a number\n");
+    EXPECT_TRUE(refused.out.empty());
+    EXPECT_FALSE(std::ifstream(output).good());
+    std::remove(path.c_str());
+    std::remove(bad.c_str());
 }
 
 }  // namespace

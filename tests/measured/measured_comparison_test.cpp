@@ -134,7 +134,8 @@ TEST(MeasuredComparison, AadOfThreeCompoundsAgreesWithAnIndependentSolution) {
             return static_cast<double>(sum / d.T.size() * 100);
         };
         ASSERT_TRUE(r.vapourPressure && r.liquidVolume && r.liquidVolumeTranslated && r.heatOfVaporization);
-        EXPECT_EQ(r.vapourPressure->n, 50);
+        // n-decane's vapour pressure is trusted only in part; the rest stays out.
+        EXPECT_EQ(r.vapourPressure->n + static_cast<int>(r.vapourPressure->doubtfulT.size()), 50);
         using Sat = independent::Model::Saturation;
         EXPECT_NEAR(r.vapourPressure->aad, aad(*r.vapourPressure, [](real, const Sat& s) { return s.P; }), 1e-9);
         EXPECT_NEAR(r.liquidVolume->aad, aad(*r.liquidVolume, [](real, const Sat& s) { return s.Vliq; }), 1e-9);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAction>
+#include <cmath>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
+#include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,7 +119,19 @@ TEST(MeasuredWindow, TableAndChartShowEveryPropertyTheLibraryHas) {
 
     auto* plot = window.findChild<QCustomPlot*>(QStringLiteral("deviation_plot"));
     ASSERT_NE(plot, nullptr);
-    ASSERT_EQ(plot->plottableCount(), 4);
+    ASSERT_EQ(plot->plottableCount(), 5);
+    // The vapour pressures where the measured data run off stand apart, hollow,
+    // marked in the table and named under it.
+    const auto* doubtful = qobject_cast<QCPCurve*>(plot->plottable(4));
+    ASSERT_NE(doubtful, nullptr);
+    ASSERT_TRUE(r.vapourPressure->doubtful.has_value());
+    EXPECT_EQ(doubtful->data()->size(), static_cast<int>(r.vapourPressure->doubtfulT.size()));
+    EXPECT_EQ(doubtful->lineStyle(), QCPCurve::lsNone);
+    EXPECT_EQ(table->verticalHeaderItem(0)->text(), QStringLiteral("vapour pressure *"));
+    const auto* note = window.findChild<QLabel*>(QStringLiteral("doubt_note"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("0.50 Pc at Tc")));
     const auto* liquid = qobject_cast<QCPCurve*>(plot->plottable(1));
     ASSERT_NE(liquid, nullptr);
     EXPECT_EQ(liquid->name(), QStringLiteral("liquid volume"));
@@ -203,8 +217,9 @@ TEST(MeasuredWindow, ChosenEquationsStandSideBySide) {
     EXPECT_EQ(window.chosen(), (std::vector<Equation>{Equation::PengRobinson, Equation::SoaveRedlichKwong,
                                                       Equation::RedlichKwong}));
     ASSERT_EQ(table->columnCount(), 10);
-    EXPECT_EQ(table->horizontalHeaderItem(3)->text(), QStringLiteral("SRK\nAAD %"));
-    EXPECT_EQ(table->horizontalHeaderItem(9)->text(), QStringLiteral("best"));
+    // The best first, where many equations never push it out of sight.
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QStringLiteral("best"));
+    EXPECT_EQ(table->horizontalHeaderItem(4)->text(), QStringLiteral("SRK\nAAD %"));
     const auto text = [&](int row, int column) {
         const QTableWidgetItem* item = table->item(row, column);
         return item ? item->text() : QString();
@@ -213,22 +228,22 @@ TEST(MeasuredWindow, ChosenEquationsStandSideBySide) {
     const auto srk = SaturationEquationFor(Equation::SoaveRedlichKwong, decane->Tc, decane->Pc, decane->w);
     const MeasuredComparison own = CompareWithMeasured(
         *decane, *srk, {TranslationMethod::Peneloux, SoaveRedlichKwongPenelouxShift(decane->Tc, decane->Pc, decane->w)});
-    EXPECT_EQ(text(0, 3), QString::number(own.vapourPressure->aad, 'f', 2));
-    EXPECT_EQ(text(2, 3), QString::number(own.liquidVolumeTranslated->aad, 'f', 2));
-    EXPECT_EQ(text(2, 6), QStringLiteral("no data"));  // Redlich-Kwong has no Peneloux shift
+    EXPECT_EQ(text(0, 4), QString::number(own.vapourPressure->aad, 'f', 2));
+    EXPECT_EQ(text(2, 4), QString::number(own.liquidVolumeTranslated->aad, 'f', 2));
+    EXPECT_EQ(text(2, 7), QStringLiteral("no data"));  // Redlich-Kwong has no Peneloux shift
     // The best is the least AAD of its row.
     for (int row = 0; row < 4; ++row) {
         SCOPED_TRACE(row);
         int least = -1;
         for (int k = 0; k < 3; ++k) {
             bool read = false;
-            const double aad = text(row, 3 * k).toDouble(&read);
-            if (read && (least < 0 || aad < text(row, 3 * least).toDouble())) least = k;
+            const double aad = text(row, 1 + 3 * k).toDouble(&read);
+            if (read && (least < 0 || aad < text(row, 1 + 3 * least).toDouble())) least = k;
         }
         const QStringList names{"PR", "SRK", "RK"};
-        EXPECT_EQ(text(row, 9), least < 0 ? QString() : names[least]);
+        EXPECT_EQ(text(row, 0), least < 0 ? QString() : names[least]);
     }
-    EXPECT_TRUE(text(4, 9).startsWith(QStringLiteral("measured 0.2")));
+    EXPECT_TRUE(text(4, 0).startsWith(QStringLiteral("measured 0.2")));
 
     // The chart: one curve per equation for the chosen property.
     ASSERT_FALSE(property->isHidden());
@@ -250,7 +265,33 @@ TEST(MeasuredWindow, ChosenEquationsStandSideBySide) {
     EXPECT_EQ(text(0, 0), QString::number(own.vapourPressure->aad, 'f', 2));
     EXPECT_TRUE(property->isHidden());
     plot = window.findChild<QCustomPlot*>(QStringLiteral("deviation_plot"));
-    EXPECT_EQ(plot->plottableCount(), 4);
+    // Four properties and n-decane's doubtful vapour pressures apart.
+    EXPECT_EQ(plot->plottableCount(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// Van der Waals misses n-decane's vapour pressure by up to 435 000 %, Peng-Robinson
+// by 17 %: the scale turns signed-logarithmic so that both curves show.
+TEST(MeasuredWindow, OneFarOffEquationLeavesTheOthersReadable) {
+    const Compound* decane = SubstanceLibrary::builtin().find("n-decane");
+    MeasuredWindow window(*decane, VolumeTranslation{});
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* plot = window.findChild<QCustomPlot*>(QStringLiteral("deviation_plot"));
+    EXPECT_EQ(plot->yAxis->label(), QStringLiteral("deviation from measured (%)"));
+    QTest::mouseClick(choice(window, "vdw"), Qt::LeftButton);
+    window.findChild<QComboBox*>(QStringLiteral("deviation_property"))->setCurrentIndex(0);  // vapour pressure
+    plot = window.findChild<QCustomPlot*>(QStringLiteral("deviation_plot"));
+    EXPECT_EQ(plot->yAxis->label(), QStringLiteral("deviation from measured (%, signed log scale)"));
+    // On sign(y) log10(1 + |y|): each point keeps its sign and its order.
+    const auto* pr = qobject_cast<QCPCurve*>(plot->plottable(0));
+    const MeasuredComparison& r = window.comparison();
+    const double y = (r.vapourPressure->model[0] / r.vapourPressure->measured[0] - 1) * 100;
+    EXPECT_DOUBLE_EQ(pr->data()->at(0)->value, std::copysign(std::log10(1 + std::fabs(y)), y));
+    const auto* table = window.findChild<QTableWidget*>(QStringLiteral("measured_table"));
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QStringLiteral("best"));
 }
 
 }  // namespace
