@@ -50,6 +50,7 @@ std::vector<ComparedTranslation> comparedTranslations(TranslationMethod method, 
 // "equation", with its own overlays when `overlays`; values in `units`. With
 // `shifts`, one per rival, each entry ends in its own "translation" (null
 // where refused), as the run's does; none while the method is none.
-std::string compareMember(int typeSelect, const std::vector<Equation>& equations,
-                          const std::vector<DiagramRun>& runs, bool overlays, const UnitSystem& units = {},
-                          const std::vector<ComparedTranslation>& shifts = {});
+// Appended to `out`, the rivals' arrays written once and never copied.
+void appendCompareMember(std::string& out, int typeSelect, const std::vector<Equation>& equations,
+                         const std::vector<DiagramRun>& runs, bool overlays, const UnitSystem& units = {},
+                         const std::vector<ComparedTranslation>& shifts = {});
