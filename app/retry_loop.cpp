@@ -77,7 +77,9 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
     UnitSystem units;    // chosen under "Units", until QUIT
     TranslationMethod translation = TranslationMethod::None;  // chosen under "Volume translation", until QUIT
     bool rerun = false;  // the last inputs again, for a translation chosen in a T-P window
+    std::string translated;  // the substance the translation was chosen for
     std::vector<TypedUnit> typed;  // the entries typed in other units, as RUN last read them
+    std::vector<QString> overlays;  // switched on in a T-P window run anew for a translation
     while (RetryFlag == 1) {
         bool ranToEnd = rerun;
         if (!rerun) {
@@ -95,6 +97,8 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
             break;
         }
 
+        // A translation is the substance's own: another substance starts untranslated.
+        if (translation != TranslationMethod::None && inputs.Mname != translated) translation = TranslationMethod::None;
         {
             // A family's members before the last, which RunInputs holds: the
             // curves beside it. One that fails has said why on `diagnostics`.
@@ -120,12 +124,14 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
             addFailedRunsNote(results, failed);
             results->offerUnits(&units);
             results->offerTranslation(&translation);
+            results->carryOverlays(&overlays);
             results->rememberFigureSettings(&figureSettings);
             // retry and end; a close through the window manager leaves the flag at 1.
             QObject::connect(results, &ResultsWindow::retryPressed, [&RetryFlag] { RetryFlag = 1; });
             QObject::connect(results, &ResultsWindow::quitPressed, [&RetryFlag] { RetryFlag = 0; });
             QObject::connect(results, &ResultsWindow::rerunAsked, [&rerun] { rerun = true; });
             runUntilDestroyed(results);
+            translated = inputs.Mname;
         }
         // The heap kept the run's and the chart's blocks for fast replots;
         // with the window gone they go back to the system. Kept runs stay.

@@ -343,7 +343,7 @@ QString ChartFigure::translationNote() const {
     const double c = units.show(translation_.c, Quantity::Volume) - units.show(0, Quantity::Volume);
     const std::string_view unit = units.V->name;
     return QStringLiteral("Volumes translated (") + translationTitle(translation_.method) +
-           QStringLiteral("): V − c,\nc = ") + QString::number(c, 'g', 5) + QLatin1Char(' ') +
+           QStringLiteral("): V − c,\nc = ") + QString::number(c, 'g', 5).replace(QLatin1Char('-'), QChar(0x2212)) + QLatin1Char(' ') +
            QString::fromUtf8(unit.data(), static_cast<qsizetype>(unit.size()));
 }
 

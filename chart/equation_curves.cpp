@@ -44,6 +44,19 @@ QColor equationColour(Equation equation) {
     return Qt::gray;
 }
 
+// A dash of its own for each rival, so that one lying on another, or drawn
+// in a colour close to the run's, still shows (pattern in pen widths).
+QList<qreal> equationDashes(Equation equation) {
+    switch (equation) {
+    case Equation::PengRobinson: return {};
+    case Equation::PengRobinson78: return {2, 3};         // dots and gaps: the curve under it shows
+    case Equation::SoaveRedlichKwong: return {8, 3};      // long dashes
+    case Equation::RedlichKwong: return {5, 2, 1, 2};     // dash-dot
+    case Equation::VanDerWaals: return {3, 2, 1, 2, 1, 2};  // dash-dot-dot
+    }
+    return {};
+}
+
 EquationCurves::EquationCurves(QCustomPlot* plot, const RunInputs& inputs, Equation runEquation)
     : QObject(plot), plot_(plot), inputs_(inputs), runEquation_(runEquation) {
     for (Equation e : AllEquations) {
@@ -183,9 +196,15 @@ void EquationCurves::redraw(Equation equation) {
     };
     QPen line(colour);
     line.setWidthF(pointsToPixels(WidthPt));
+    if (const QList<qreal> dashes = equationDashes(equation); !dashes.isEmpty())
+        line.setDashPattern(dashes);
     const auto [x, y] = runArrays(type, run->state);
     const QString equilibrium = equilibriumLine(inputs_, translatedEquilibrium(run->state, moveBy));
-    shown.drawn.push_back({add(type == TP ? *x : volumes(*x), *y, line), name, name,
+    // Peng-Robinson's 1978 form differs from the original only above this acentric factor.
+    constexpr double SameModelBelow = 0.491;
+    const bool sameAsModel = equation == Equation::PengRobinson78 && inputs_.w <= SameModelBelow;
+    const QString legendName = sameAsModel ? name + QStringLiteral(" (= Peng-Robinson for ω ≤ 0.491)") : name;
+    shown.drawn.push_back({add(type == TP ? *x : volumes(*x), *y, line), name, legendName,
                            equilibrium.isEmpty() ? QString() : QLatin1Char('\n') + equilibrium});
 
     if (type == TP) {

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include <QFontMetricsF>
+
 #include "chart_curve.h"
 
 namespace {
@@ -15,6 +17,30 @@ constexpr double TitleGapPt = 4.0;              // below the title, pt
 QFont scaled(QFont font, double factor) {
     font.setPointSizeF(font.pointSizeF() * factor);
     return font;
+}
+
+// A typed title as a slide can show it: control characters as spaces, and a
+// title wider than the figure on two lines, the rest cut with an ellipsis,
+// rather than clipped at both ends.
+QString fittedTitle(QString title, const QFont& font, double width) {
+    for (QChar& c : title)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(title) <= width)
+        return title;
+    const QStringList words = title.simplified().split(QLatin1Char(' '));
+    QString first;
+    qsizetype k = 0;
+    for (; k < words.size(); ++k) {
+        const QString longer = first.isEmpty() ? words[k] : first + QLatin1Char(' ') + words[k];
+        if (!first.isEmpty() && metrics.horizontalAdvance(longer) > width)
+            break;
+        first = longer;
+    }
+    first = metrics.elidedText(first, Qt::ElideRight, width);
+    const QString rest = words.mid(k).join(QLatin1Char(' '));
+    return rest.isEmpty() ? first : first + QLatin1Char('\n') + metrics.elidedText(rest, Qt::ElideRight, width);
 }
 
 }  // namespace
@@ -63,7 +89,8 @@ FigureSettingsApplied::FigureSettingsApplied(QCustomPlot* plot, const FigureSett
                                                                    : QString();
     if (!title.isEmpty()) {
         QFont font = scaled(plot->xAxis->labelFont(), TitleOverLabel);
-        title_ = new QCPTextElement(plot, title, font);
+        constexpr double Room = 0.94;  // of the figure's width, for the title
+        title_ = new QCPTextElement(plot, fittedTitle(title, font, Room * figureSizePx(s).width()), font);
         title_->setTextColor(Qt::black);
         title_->setMargins(QMargins(0, 0, 0, static_cast<int>(std::lround(pointsToPixels(TitleGapPt)))));
         plot->plotLayout()->insertRow(0);

@@ -34,7 +34,13 @@ QString runLabel(const RunInputs& inputs, const UnitSystem& units) {
                        : inputs.TypeSelect == VT ? Quantity::Pressure
                                                  : Quantity::Volume;
     const std::string_view unit = units.of(q).name;
-    const QString constant = trueMinus(QString::number(units.show(FamilyConstant(inputs), q), 'g', 10)) + QLatin1Char(' ') +
+    // As the classic label writes a number: "150.0 K", "25.0 degC".
+    QString number = QString::number(units.show(FamilyConstant(inputs), q), 'g', 10);
+    if (&units.of(q) == &modelUnit(q))
+        number = text(numberText(FamilyConstant(inputs)));
+    else if (!number.contains(QLatin1Char('.')) && !number.contains(QLatin1Char('e')) && number.back().isDigit())
+        number += QStringLiteral(".0");
+    const QString constant = trueMinus(number) + QLatin1Char(' ') +
                              QString::fromUtf8(unit.data(), static_cast<qsizetype>(unit.size()));
     const QString name = text(inputs.Mname).trimmed();
     return name.isEmpty() ? constant : name + QStringLiteral(", ") + constant;

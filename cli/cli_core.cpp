@@ -2,6 +2,7 @@
 #include "cli_core.h"
 
 #include <tbb/global_control.h>
+#include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <array>
@@ -23,11 +24,13 @@
 #include "equation_options.h"
 #include "equation_runs.h"
 #include "family_table.h"
+#include "figure_module.h"
 #include "figure_output.h"
 #include "figure_module.h"
 #include "measured_option.h"
 #include "figure_settings_args.h"
 #include "json_text.h"
+#include "measured_saturation.h"
 #include "number_reader.h"
 #include "number_text.h"
 #include "overlay_json.h"
@@ -38,6 +41,7 @@
 #include "substance_listing.h"
 #include "substance_library.h"
 #include "utf8_text.h"
+#include "vapour_pressure_curve.h"
 #include "value_list.h"
 #include "whole_file.h"
 
@@ -119,12 +123,14 @@ struct Request {
     bool json = false;
     bool overlays = false;
     std::optional<std::string> output;
+    bool outputDash = false;  // --output -: the data on the standard output even with --figure
     int threads = 0;  // 0: all cores
     std::optional<std::string> figure;  // --figure's FILE
     std::optional<std::string> draw;    // --draw's LIST
     // The values of --tin, --pin or --vin when given as a list or a range:
     // one run each. Empty for a single value.
     std::vector<double> family;
+    bool familyByComma = false;  // the list was typed with commas
     Equation equation = Equation::PengRobinson;  // --eos
     std::vector<Equation> compare;               // --compare
     std::vector<ComparedTranslation> compareShifts;  // with --translation: one per rival
@@ -180,6 +186,7 @@ Request parse(std::span<const std::string_view> args) {
     if (const auto output = valueOf(Kind::Output)) {
         if (output->empty()) throw UsageError{"--output: empty file name"};
         if (*output != "-") request.output = std::string(*output);
+        request.outputDash = *output == "-";
     }
 
     for (std::size_t k = 0; k < options.size(); ++k) {
@@ -191,8 +198,7 @@ Request parse(std::span<const std::string_view> args) {
     }
     const Compound* substance = nullptr;
     if (const auto key = valueOf(Kind::Substance)) {
-        substance = SubstanceLibrary::builtin().find(*key);
-        if (!substance) throw UsageError{unknownSubstance(*key)};
+        substance = &substanceOf(*key);
         in.Mname = substance->name;
         in.Tc = substance->Tc;
         in.Pc = substance->Pc;
@@ -228,11 +234,15 @@ Request parse(std::span<const std::string_view> args) {
                 ValueList list = readFieldList(rule.field, text, molarMass);
                 if (!list.values.empty()) {
                     request.family = std::move(list.values);
+                    request.familyByComma = text.find(',') != std::string_view::npos;
                     in.*rule.field = request.family.back();
                     continue;
                 }
                 if (text.find_first_of(",:") != std::string_view::npos) {
-                    throw UsageError{std::string(rule.name) + ": " + quotedText(text) + " " + list.problem};
+                    throw UsageError{std::string(rule.name) + ": " + quotedText(text) + " " + list.problem +
+                                     (text.find(',') != std::string_view::npos ? " (a comma separates the values of a list; "
+                                                                                 "the decimal separator is '.')"
+                                                                               : "")};
                 }
             }
             if (!typed.problem.empty()) throw UsageError{std::string(rule.name) + ": " + quotedText(text) + " " + typed.problem};
@@ -351,12 +361,28 @@ static DiagramRun computeRun(const RunInputs& in, bool showProgress, std::ostrea
 // translation; `failed` set when one failed.
 static std::vector<DiagramRun> computeCompared(const Request& request, const RunInputs& in, bool showProgress,
                                                std::ostream& err, bool& failed) {
+    const auto shiftOf = [&](std::size_t k) {
+        return k < request.compareShifts.size() ? request.compareShifts[k].shift : VolumeTranslation{};
+    };
+    std::vector<std::optional<DiagramRun>> each(request.compare.size());
+    std::vector<std::ostringstream> said(each.size());
+    const auto compute = [&](std::size_t k) {
+        each[k].emplace(computeRun(modelInputs(in, shiftOf(k)), showProgress, showProgress ? err : said[k], request.compare[k],
+                                   request.typed));
+        translateVolumes(each[k]->state, shiftOf(k));
+    };
+    // Side by side, each rival's lines kept for its turn; one at a time under a progress line.
+    if (showProgress) {
+        for (std::size_t k = 0; k < each.size(); ++k) compute(k);
+    } else {
+        tbb::parallel_for(std::size_t{0}, each.size(), compute);
+    }
     std::vector<DiagramRun> runs;
-    for (std::size_t k = 0; k < request.compare.size(); ++k) {
-        const VolumeTranslation shift = k < request.compareShifts.size() ? request.compareShifts[k].shift : VolumeTranslation{};
-        runs.push_back(computeRun(modelInputs(in, shift), showProgress, err, request.compare[k], request.typed));
-        translateVolumes(runs.back().state, shift);
-        failed = failed || runs.back().state.ErrorFlag != 0;
+    runs.reserve(each.size());
+    for (std::size_t k = 0; k < each.size(); ++k) {
+        err << said[k].str() << std::flush;
+        failed = failed || each[k]->state.ErrorFlag != 0;
+        runs.push_back(std::move(*each[k]));
     }
     return runs;
 }
@@ -403,22 +429,23 @@ static std::string runJson(const Request& request, const DiagramRun& run, const 
     if (request.equation != Equation::PengRobinson) {
         bytes.insert(bytes.find(",\"error\":"), equationMember(request.equation));
     }
+    bytes.resize(bytes.size() - 2);  // "}\n", put back after the members
     if (request.overlays) {
-        bytes.insert(bytes.size() - 2, overlayJsonMembers(in.TypeSelect, run, request.equation, request.units,
-                                                          translation.method == TranslationMethod::None ? 0 : translation.c));
+        bytes += overlayJsonMembers(in.TypeSelect, run, request.equation, request.units,
+                                    translation.method == TranslationMethod::None ? 0 : translation.c);
     }
     if (request.energy) {
         const RunInputs model = modelInputs(in, translation);
-        bytes.insert(bytes.size() - 2, propertiesJsonMembers(*request.energy, request.energyModels[0], in.TypeSelect, run, model.Vin));
+        bytes += propertiesJsonMembers(*request.energy, request.energyModels[0], in.TypeSelect, run, model.Vin);
         if (request.overlays) addLoopProperties(bytes, *request.energy, request.energyModels[0], request.equation, run);
     }
     if (!request.compare.empty()) {
-        bytes.insert(bytes.size() - 2,
-                     compareMember(in.TypeSelect, request.compare, compared, request.overlays, request.units,
-                                   request.compareShifts, comparedProperties(request, compared)));
+        appendCompareMember(bytes, in.TypeSelect, request.compare, compared, request.overlays, request.units,
+                            request.compareShifts, comparedProperties(request, compared));
     }
-    bytes.insert(bytes.size() - 2, jsonUnitsMember(request.units));
-    bytes.insert(bytes.size() - 2, translationJsonMember(translation));
+    bytes += jsonUnitsMember(request.units);
+    bytes += translationJsonMember(translation);
+    bytes += "}\n";
     return bytes;
 }
 
@@ -428,6 +455,19 @@ static const Unit* constantUnit(const Request& request) {
     for (const TypedUnit& t : request.typed)
         if (t.field == field) return t.unit;
     return nullptr;
+}
+
+// The note the desktop gives when measured data was asked for and there is none to draw.
+static void noteNothingMeasured(unsigned draw, const RunInputs& in, const RunState& state, std::ostream& err) {
+    if ((draw & DrawMeasured) == 0) return;
+    constexpr int probe = 16;  // points: only whether there are any matters
+    const bool none = in.TypeSelect == TP ? !MeasuredVapourPressure(in.Mname, state.Temperature, probe)
+                                          : !MeasuredLiquidSaturation(in.Mname, 0, in.Tc, probe);
+    if (!none) return;
+    const std::string what = in.TypeSelect == TP ? "measured vapour pressure over the run's temperatures" : "measured saturated liquid";
+    err << program << ": note: --draw measured: nothing drawn, the library has no " << what << " for "
+        << (SubstanceLibrary::builtin().find(in.Mname) ? escapedText(in.Mname) : std::string("a substance outside it")) << '\n'
+        << std::flush;
 }
 
 // Writes the bytes to --output or the standard output; false, with the
@@ -451,7 +491,9 @@ static int runFamily(const Request& request, const std::optional<FigureOptions>&
     const Family family = EquationFamilyOf(request.equation, request.inputs, request.family);
     if (!family.problem.empty()) {
         // Nothing runs when one value has no answer.
-        err << program << ": the family was not run: " << escapedText(problemAsTyped(family.problem, request.typed)) << '\n' << std::flush;
+        err << program << ": the family was not run: " << escapedText(problemAsTyped(family.problem, request.typed))
+            << (request.familyByComma ? " (a comma separates the values of a list; the decimal separator is '.')" : "")
+            << '\n' << std::flush;
         return ExitRunFailed;
     }
     // Said before the runs, so that a decimal comma read as a list shows.
@@ -468,12 +510,44 @@ static int runFamily(const Request& request, const std::optional<FigureOptions>&
         compared.push_back(computeCompared(request, member, showProgress, err, failed));
     }
     const RunInputs& last = family.members.back();
-    if (figure) {
-        if (failed) {
-            err << program << ": a run failed: no figure written to " << escapedText(figure->path) << '\n'
-                << std::flush;
-            return ExitRunFailed;
+    if (figure && failed) {
+        err << program << ": a run failed: no figure written to " << escapedText(figure->path) << '\n' << std::flush;
+        return ExitRunFailed;
+    }
+    // The data first: a figure is written only beside the data asked for.
+    const bool writeData = !figure || request.output || request.outputDash;
+    if (writeData) {
+        if (request.output && failed) return ExitRunFailed;
+        std::string bytes;
+        if (request.json) {
+            bytes = "[\n";
+            for (std::size_t k = 0; k < runs.size(); ++k) {
+                Request one = request;
+                one.inputs = family.members[k];
+                std::string object = runJson(one, runs[k], compared[k], translation);
+                object.pop_back();  // its line feed: the array's separator follows
+                bytes += object;
+                bytes += k + 1 < runs.size() ? ",\n" : "\n";
+            }
+            bytes += "]\n";
+        } else {
+            // The figure still wants the model's own volumes.
+            std::vector<RunState> moved;
+            if (figure && translation.method != TranslationMethod::None) {
+                moved.reserve(runs.size());
+                for (const DiagramRun& run : runs) moved.push_back(run.state);
+            }
+            std::vector<FamilyCurve> curves;
+            for (std::size_t k = 0; k < runs.size(); ++k) {
+                RunState& state = moved.empty() ? runs[k].state : moved[k];
+                translateVolumes(state, translation);
+                curves.emplace_back(&family.members[k], &state);
+            }
+            bytes = familyCsvTextIn(last.TypeSelect, curves, request.units);
         }
+        if (!deliver(request, bytes, out, err)) return ExitRunFailed;
+    }
+    if (figure) {
         std::vector<const RunInputs*> keptInputs;
         std::vector<const RunState*> keptStates;
         for (std::size_t k = 0; k + 1 < runs.size(); ++k) {
@@ -486,34 +560,36 @@ static int runFamily(const Request& request, const std::optional<FigureOptions>&
             err << program << ": cannot write " << escapedText(figure->path) << ": " << *reason << '\n' << std::flush;
             return ExitRunFailed;
         }
-        if (!request.output) return ExitOk;
+        noteNothingMeasured(draw, last, runs.back().state, err);
+        if (!writeData) return ExitOk;
     }
-    if (request.output && failed) return ExitRunFailed;
-    std::string bytes;
-    if (request.json) {
-        bytes = "[\n";
-        for (std::size_t k = 0; k < runs.size(); ++k) {
-            Request one = request;
-            one.inputs = family.members[k];
-            std::string object = runJson(one, runs[k], compared[k], translation);
-            object.pop_back();  // its line feed: the array's separator follows
-            bytes += object;
-            bytes += k + 1 < runs.size() ? ",\n" : "\n";
-        }
-        bytes += "]\n";
-    } else {
-        std::vector<FamilyCurve> curves;
-        for (std::size_t k = 0; k < runs.size(); ++k) {
-            translateVolumes(runs[k].state, translation);
-            curves.emplace_back(&family.members[k], &runs[k].state);
-        }
-        bytes = familyCsvTextIn(last.TypeSelect, curves, request.units);
-    }
-    if (!deliver(request, bytes, out, err)) return ExitRunFailed;
     return failed ? ExitRunFailed : ExitOk;
 }
 
-int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+// "--name=value" as "--name value", as most programs take it; a switch stays
+// whole, so that a value given to one is refused.
+static std::vector<std::string_view> withValuesApart(std::span<const std::string_view> args) {
+    constexpr std::array<std::string_view, 9> switches = {"--overlays", "--quiet", "--log-volume", "--log-pressure",
+                                                          "--no-markers", "--help", "--version", "--list-substances",
+                                                          "--against-measured"};
+    std::vector<std::string_view> apart;
+    for (std::string_view arg : args) {
+        const std::size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        if (!arg.starts_with("--") || equals == std::string_view::npos || name.size() < 3 ||
+            std::find(switches.begin(), switches.end(), name) != switches.end()) {
+            apart.push_back(arg);
+            continue;
+        }
+        apart.push_back(name);
+        apart.push_back(arg.substr(equals + 1));
+    }
+    return apart;
+}
+
+int runCli(std::span<const std::string_view> line, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+    const std::vector<std::string_view> apart = withValuesApart(line);
+    const std::span<const std::string_view> args = apart;
     // No value may start with "--", so this can only be the option itself.
     for (std::string_view arg : args) {
         if (arg == "--help") {
@@ -593,6 +669,9 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
             if (const auto* problem = std::get_if<std::string>(&settings)) throw UsageError{*problem};
             request.energy = std::get<EnergySettings>(settings);
         }
+        if (!request.compare.empty() && !request.json && (!figure || request.output || request.outputDash)) {
+            throw UsageError{"--compare: the compared equations are written only with --format json (or drawn with --figure)"};
+        }
     } catch (const UsageError& e) {
         return usageError(err, e.problem);
     }
@@ -614,6 +693,10 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
     if (translationOption.method) {
         auto shift = runTranslation(*translationOption.method, in, request.equation);
         if (const auto* refused = std::get_if<std::string>(&shift)) {
+            // A method the equation lacks is a mistake in the line, whatever the compound.
+            if (*translationOption.method == TranslationMethod::Peneloux)
+                return usageError(err, "--translation peneloux: --eos " + std::string(EquationKey(request.equation)) +
+                                           " has no Peneloux translation");
             err << program << ": " << *refused << '\n' << std::flush;
             return ExitRunFailed;
         }
@@ -629,37 +712,54 @@ int runCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         err << program << ": " << *refused << '\n' << std::flush;
         return ExitRunFailed;
     }
+    if (!request.compare.empty() && in.div >= 1 && in.div <= MaxDivision) {
+        // The rivals' points count against the cap as a family's curves do.
+        const auto runs = static_cast<WholeNumber>(std::max<std::size_t>(request.family.size(), 1) * (1 + request.compare.size()));
+        const WholeNumber points = runs * (in.div + 1);
+        if (points > MaxFamilyPoints) {
+            err << program << ": not run: " << runs << " runs of div = " << wholeNumberText(in.div) << " with --compare hold "
+                << wholeNumberText(points) << " points: a chart holds at most " << wholeNumberText(MaxFamilyPoints) << '\n'
+                << std::flush;
+            return ExitRunFailed;
+        }
+    }
     if (!request.family.empty()) return runFamily(request, figure, draw, out, err, errIsTerminal && !quiet, translation);
     // The model's own volumes until they are written.
     DiagramRun run = computeRun(modelInputs(in, translation), errIsTerminal && !quiet, err, request.equation, request.typed);
     bool comparedFailed = false;
     const std::vector<DiagramRun> compared = computeCompared(request, in, errIsTerminal && !quiet, err, comparedFailed);
+    // As the results window: a failed run has no chart to save.
+    if (figure && run.state.ErrorFlag != 0) {
+        err << program << ": the run failed: no figure written to " << escapedText(figure->path) << '\n' << std::flush;
+        return ExitRunFailed;
+    }
+    if (request.energy) {
+        if (const std::string note = extrapolationNote(*request.energy, in.Mname, in.TypeSelect, run.state); !note.empty())
+            err << program << ": " << note << '\n' << std::flush;
+    }
+    // The figure stands in for the data on the standard output, unless --output names one.
+    const bool writeData = !figure || request.output || request.outputDash;
+    if (writeData) {
+        // A failed run must not replace a good file with its zeros, nor leave a figure beside none.
+        if (request.output && (run.state.ErrorFlag != 0 || comparedFailed)) return ExitRunFailed;
+        // The figure still wants the model's own volumes.
+        std::optional<RunState> moved;
+        RunState& written = figure && !request.json && translation.method != TranslationMethod::None ? moved.emplace(run.state)
+                                                                                                       : run.state;
+        if (!request.json) translateVolumes(written, translation);
+        const std::string bytes =
+            request.json ? runJson(request, run, compared, translation) : dataFileTextIn(in.TypeSelect, written, request.units);
+        if (!deliver(request, bytes, out, err)) return ExitRunFailed;
+    }
     if (figure) {
-        // As the results window: a failed run has no chart to save.
-        if (run.state.ErrorFlag != 0) {
-            err << program << ": the run failed: no figure written to " << escapedText(figure->path) << '\n'
-                << std::flush;
-            return ExitRunFailed;
-        }
         const std::vector<int> compare = equationNumbers(request.compare);
         if (const auto reason = writeFigure(*figure, draw, in, run.state, {}, {}, static_cast<int>(request.equation),
                                             compare, translation)) {
             err << program << ": cannot write " << escapedText(figure->path) << ": " << *reason << '\n' << std::flush;
             return ExitRunFailed;
         }
-        // The figure stands in for the data on the standard output.
-        if (!request.output) return ExitOk;
+        noteNothingMeasured(draw, in, run.state, err);
+        if (!writeData) return ExitOk;
     }
-    if (request.energy) {
-        if (const std::string note = extrapolationNote(*request.energy, in.Mname, in.TypeSelect, run.state); !note.empty())
-            err << program << ": " << note << '\n' << std::flush;
-    }
-    // A failed run must not replace a good file with its zeros.
-    if (request.output && run.state.ErrorFlag != 0) return ExitRunFailed;
-    if (request.output && comparedFailed) return ExitRunFailed;
-    if (!request.json) translateVolumes(run.state, translation);
-    const std::string bytes =
-        request.json ? runJson(request, run, compared, translation) : dataFileTextIn(in.TypeSelect, run.state, request.units);
-    if (!deliver(request, bytes, out, err)) return ExitRunFailed;
     return run.state.ErrorFlag != 0 || comparedFailed ? ExitRunFailed : ExitOk;
 }

@@ -54,8 +54,10 @@ CliUnitsParse cliUnits(std::optional<std::string_view> preset, std::optional<std
             }
         }
         const auto M = readDecimal(number);
-        if (!M || !std::isfinite(*M) || *M <= 0) {
-            parse.problem = "--molar-mass: " + quotedText(*molarMass) + " is not a molar mass in g/mol above 0";
+        // Below hydrogen's or far above any pure compound's, volumes per mass overflow or mean nothing.
+        constexpr double lightest = 1, heaviest = 1e6;  // g/mol
+        if (!M || !(*M >= lightest && *M <= heaviest)) {
+            parse.problem = "--molar-mass: " + quotedText(*molarMass) + " is not a molar mass in g/mol from 1 to 1000000";
             return parse;
         }
         u.molarMass = *M;

@@ -14,7 +14,6 @@ namespace {
 constexpr const char* Known = "pr, pr78, srk, rk or vdw";
 
 // The member of jsonText's object that the run's type and name lead to.
-constexpr std::string_view ErrorKey = ",\"error\":";
 
 }  // namespace
 
@@ -56,28 +55,30 @@ std::string equationMember(Equation equation) {
     return out;
 }
 
-std::string compareMember(int typeSelect, const std::vector<Equation>& equations,
-                          const std::vector<DiagramRun>& runs, bool overlays, const UnitSystem& units,
-                          const std::vector<ComparedTranslation>& shifts, const std::vector<std::string>& extras) {
-    std::string out = ",\"compare\":[";
+void appendCompareMember(std::string& out, int typeSelect, const std::vector<Equation>& equations,
+                         const std::vector<DiagramRun>& runs, bool overlays, const UnitSystem& units,
+                         const std::vector<ComparedTranslation>& shifts, const std::vector<std::string>& extras) {
+    // Room for every rival at once: the run's object is not copied again for each.
+    constexpr std::size_t numberChars = 25, memberChars = 512;  // a number's most, and the rest of an entry's
+    std::size_t bound = out.size() + 16;
+    for (const DiagramRun& run : runs)
+        bound += memberChars + numberChars * (typeSelect == TP ? 4 : 2) *
+                                   std::max(run.state.Volume.size(), run.state.Temperature.size());
+    out.reserve(bound);
+    out += ",\"compare\":[";
     for (std::size_t k = 0; k < equations.size() && k < runs.size(); ++k) {
-        std::string object = jsonText(typeSelect, "", units.classic() ? runs[k].state
-                                                                      : shownState(typeSelect, runs[k].state, units));
-        // Its type and name are the run's: the rival's object starts at its error flag.
-        object.erase(0, object.find(ErrorKey) + 1);
-        object.erase(object.size() - 2);  // "}\n"
         if (k > 0) out += ',';
         out += "{\"equation\":";
         appendJsonString(out, EquationKey(equations[k]));
         out += ',';
-        out += object;
+        // Its type and name are the run's: the rival's object starts at its error flag.
+        appendRunMembers(out, typeSelect, units.classic() ? runs[k].state : shownState(typeSelect, runs[k].state, units));
         if (overlays) out += overlayJsonMembers(typeSelect, runs[k], equations[k], units);
         if (k < extras.size()) out += extras[k];
         if (k < shifts.size()) out += shifts[k].refused ? ",\"translation\":null" : translationJsonMember(shifts[k].shift);
         out += '}';
     }
     out += ']';
-    return out;
 }
 
 std::vector<ComparedTranslation> comparedTranslations(TranslationMethod method, const RunInputs& inputs,

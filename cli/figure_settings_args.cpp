@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "figure_settings_args.h"
 
+#include <algorithm>
 #include <array>
 
 #include "number_reader.h"
@@ -15,6 +16,22 @@ constexpr std::string_view markersSwitch = "--no-markers";
 constexpr std::string_view titleOption = "--title";
 
 bool inRange(double v, double lo, double hi) { return v >= lo && v <= hi; }  // false for NaN
+
+// A title as the figure can draw it: bytes that are not UTF-8 as U+FFFD
+// rather than the end of the text.
+std::string validTitle(std::string_view text) {
+    std::string out;
+    while (!text.empty()) {
+        const std::ptrdiff_t n = utf8Sequence(text);
+        const std::size_t taken = static_cast<std::size_t>(n > 0 ? n : -n);
+        if (n > 0)
+            out.append(text.substr(0, taken));
+        else
+            out += "\xEF\xBF\xBD";
+        text.remove_prefix(std::max<std::size_t>(taken, 1));
+    }
+    return out;
+}
 
 std::string number(double v) {
     std::string s = std::to_string(v);
@@ -94,7 +111,7 @@ FigureSettingsArgs takeFigureSettings(std::vector<std::string_view>& args) {
             which = 4;
             if (hasValue) {
                 s.title = FigureSettings::Title::Text;
-                s.titleText = std::string(args[++i]);
+                s.titleText = validTitle(args[++i]);
             } else {
                 s.title = FigureSettings::Title::Run;
             }

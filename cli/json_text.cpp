@@ -74,20 +74,26 @@ void appendJsonNumber(std::string& out, double x) {
 }
 
 void appendJsonArray(std::string& out, const std::vector<double>& values) {
-    // Written in place, room made for the longest numbers first.
-    const std::size_t start = out.size();
-    out.resize(start + 2 + maxNumberChars * values.size());
-    char* p = out.data() + start;
+    // Written through a small buffer that stays in cache: room made in `out`
+    // for the longest numbers would be filled with zeros first, a pass over
+    // memory as long as the writing.
+    constexpr std::size_t bufferChars = 16384;
+    char buffer[bufferChars];
+    char* p = buffer;
     *p++ = '[';
     for (std::size_t i = 0; i < values.size(); ++i) {
+        if (p + maxNumberChars + 1 > buffer + bufferChars) {
+            out.append(buffer, p);
+            p = buffer;
+        }
         if (i != 0) *p++ = ',';
         p = putNumber(p, values[i]);
     }
     *p++ = ']';
-    out.resize(static_cast<std::size_t>(p - out.data()));
+    out.append(buffer, p);
 }
 
-std::string jsonText(int typeSelect, std::string_view name, const RunState& state) {
+void appendRunMembers(std::string& out, int typeSelect, const RunState& state) {
     std::vector<Scalar> scalars;
     std::vector<Array> arrays;
     // Without a two-phase state Peq or Teq stand at the critical point and
@@ -115,17 +121,12 @@ std::string jsonText(int typeSelect, std::string_view name, const RunState& stat
         throw std::invalid_argument("jsonText: unknown data type");
     }
 
-    // One allocation up front: every escaped name byte takes at most 6 chars.
-    std::size_t bound = 256 + 6 * name.size();
+    // One allocation up front.
+    std::size_t bound = out.size() + 256;
     for (const Array& a : arrays) bound += 32 + maxNumberChars * a.second->size();
-    std::string out;
-    out.reserve(bound);
+    if (out.capacity() < bound) out.reserve(bound);
 
-    out += "{\"type\":";
-    appendString(out, dataTypeLabel(typeSelect));
-    appendKey(out, "name");
-    appendString(out, name);
-    appendKey(out, "error");
+    out += "\"error\":";
     out += state.ErrorFlag != 0 ? '1' : '0';
     for (std::size_t i = 0; i < scalars.size(); ++i) {
         if (i == 1) {
@@ -143,6 +144,18 @@ std::string jsonText(int typeSelect, std::string_view name, const RunState& stat
         appendKey(out, a.first);
         appendJsonArray(out, *a.second);  // the reserve above keeps this from reallocating
     }
+}
+
+std::string jsonText(int typeSelect, std::string_view name, const RunState& state) {
+    std::string out;
+    // Every escaped name byte takes at most 6 chars.
+    out.reserve(64 + 6 * name.size());
+    out += "{\"type\":";
+    appendString(out, dataTypeLabel(typeSelect));
+    appendKey(out, "name");
+    appendString(out, name);
+    out += ',';
+    appendRunMembers(out, typeSelect, state);
     out += "}\n";
     return out;
 }

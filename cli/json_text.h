@@ -13,6 +13,10 @@
 // any other type.
 std::string jsonText(int typeSelect, std::string_view name, const RunState& state);
 
+// The members of that object from "error" to its last array, without braces,
+// appended to `out`.
+void appendRunMembers(std::string& out, int typeSelect, const RunState& state);
+
 // A JSON string literal of `s` appended to `out`; UTF-8 passes through.
 void appendJsonString(std::string& out, std::string_view s);
 

@@ -19,6 +19,19 @@ std::string unknownSubstance(std::string_view key) {
     return problem + " (see --list-substances)";
 }
 
+const Compound& substanceOf(std::string_view key) {
+    const SubstanceLibrary& library = SubstanceLibrary::builtin();
+    if (const Compound* found = library.find(key)) return *found;
+    std::vector<const Compound*> same;
+    for (const Compound& c : library.substances())
+        if (!key.empty() && (c.formula == key || c.hill == key)) same.push_back(&c);
+    if (same.size() == 1) return *same.front();
+    if (same.empty()) throw UsageError{unknownSubstance(key)};
+    std::string problem = "--substance: " + quotedText(key) + " is the formula of " + std::to_string(same.size()) + " compounds: ";
+    for (std::size_t i = 0; i < same.size() && i < 5; ++i) problem += (i == 0 ? "" : ", ") + same[i]->name;
+    throw UsageError{problem + (same.size() > 5 ? ", ...; name one" : "; name one")};
+}
+
 std::string substanceTable(const std::vector<const Compound*>& found) {
     // The molecular formula as the window shows it, the structure beside it.
     std::vector<std::array<std::string, 8>> rows;

@@ -19,6 +19,11 @@ struct ListRequest {
 // The problem of --substance naming no compound, with close matches.
 std::string unknownSubstance(std::string_view key);
 
+// The compound of --substance: by name or CAS number, else by a formula
+// (structure or molecular, letters as typed) that only one compound has.
+// Throws UsageError when none or several match.
+const Compound& substanceOf(std::string_view key);
+
 // Columns of the list, padded to the widest entry.
 std::string substanceTable(const std::vector<const Compound*>& found);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -90,10 +91,22 @@ char* writeFixed5(char* p, char* limit, double x)
     return p + decimals;
 }
 
+// Most characters of "%.<digits>g": sign, digits, point, "e-308".
+std::size_t generalWidth(int digits) { return static_cast<std::size_t>(digits) + 7; }
+
+char* writeGeneral(char* p, char* limit, double x, int digits)
+{
+    if (std::isnan(x)) {
+        std::memcpy(p, "nan", 3);
+        return p + 3;
+    }
+    return std::to_chars(p, limit, x, std::chars_format::general, digits).ptr;
+}
+
 }  // namespace
 
 void appendDataFile(std::string& out, std::string_view header,
-                    std::span<const std::vector<double>* const> columns)
+                    std::span<const std::vector<double>* const> columns, int significant)
 {
     std::size_t rows = columns.empty() ? 0 : columns.front()->size();
     for (const auto* column : columns) rows = std::min(rows, column->size());
@@ -107,7 +120,8 @@ void appendDataFile(std::string& out, std::string_view header,
         for (std::size_t b = range.begin(); b != range.end(); ++b) {
             std::size_t bound = 0;
             for (std::size_t i = b * blockRows; i < std::min(rows, (b + 1) * blockRows); ++i)
-                for (const auto* column : columns) bound += widthBound((*column)[i]) + 1;
+                for (const auto* column : columns)
+                    bound += (significant > 0 ? generalWidth(significant) : widthBound((*column)[i])) + 1;
             blockStart[b + 1] = bound;
         }
     };
@@ -143,7 +157,8 @@ void appendDataFile(std::string& out, std::string_view header,
             for (std::size_t i = b * blockRows; i < std::min(rows, (b + 1) * blockRows); ++i) {
                 for (std::size_t c = 0; c < columns.size(); ++c) {
                     if (c != 0) *p++ = ',';
-                    p = writeFixed5(p, limit, (*columns[c])[i]);
+                    p = significant > 0 ? writeGeneral(p, limit, (*columns[c])[i], significant)
+                                        : writeFixed5(p, limit, (*columns[c])[i]);
                 }
                 *p++ = '\n';
             }
@@ -161,18 +176,18 @@ void appendDataFile(std::string& out, std::string_view header,
     out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
-std::string dataFileText(int typeSelect, const RunState& state)
+std::string dataFileText(int typeSelect, const RunState& state, int significant)
 {
     std::string out = "\xEF\xBB\xBF";
     switch (typeSelect) {
     case VP: {
         const std::array columns{&state.Volume, &state.Pressure};
-        appendDataFile(out, "Volume(L),Pressure(atm)", columns);
+        appendDataFile(out, "Volume(L),Pressure(atm)", columns, significant);
         break;
     }
     case VT: {
         const std::array columns{&state.Volume, &state.Temperature};
-        appendDataFile(out, "Volume(L),Temperature(K)", columns);
+        appendDataFile(out, "Volume(L),Temperature(K)", columns, significant);
         break;
     }
     case TP: {
@@ -181,7 +196,7 @@ std::string dataFileText(int typeSelect, const RunState& state)
         appendDataFile(out,
                        "Temperature(K),Pressure(atm),Saturation Temperature(K),"
                        "Saturation Pressure(atm)",
-                       columns);
+                       columns, significant);
         break;
     }
     default:

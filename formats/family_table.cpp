@@ -2,6 +2,7 @@
 #include "family_table.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <stdexcept>
 #include <vector>
@@ -50,6 +51,11 @@ int constantDecimals(std::span<const FamilyCurve> curves) {
     return decimals;
 }
 
+std::string shortestText(double x) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, x).ptr);
+}
+
 }  // namespace
 
 std::string familyCsvHeader(int typeSelect) {
@@ -57,7 +63,7 @@ std::string familyCsvHeader(int typeSelect) {
     return layoutOf(typeSelect, none).header;
 }
 
-std::string familyCsvText(int typeSelect, std::span<const FamilyCurve> curves) {
+std::string familyCsvText(int typeSelect, std::span<const FamilyCurve> curves, int significant) {
     std::string out = "\xEF\xBB\xBF" + familyCsvHeader(typeSelect) + '\n';
     const int decimals = constantDecimals(curves);
     for (const auto& [inputs, state] : curves) {
@@ -66,7 +72,7 @@ std::string familyCsvText(int typeSelect, std::span<const FamilyCurve> curves) {
         Layout layout = layoutOf(typeSelect, *state);
         std::size_t rows = layout.columns.front()->size();
         for (const auto* column : layout.columns) rows = std::min(rows, column->size());
-        if (decimals == 5) {
+        if (decimals == 5 && significant == 0) {
             // The writer puts a line before the rows: here an empty one, taken out again.
             const std::size_t start = out.size();
             const std::vector<double> constant(rows, FamilyConstant(*inputs));
@@ -77,8 +83,9 @@ std::string familyCsvText(int typeSelect, std::span<const FamilyCurve> curves) {
         }
         // Written as the other columns, then the constant put in front of each row.
         std::string body;
-        appendDataFile(body, "", layout.columns);
-        const std::string head = fixedText(FamilyConstant(*inputs), decimals) + ',';
+        appendDataFile(body, "", layout.columns, significant);
+        const std::string head = (significant > 0 ? shortestText(FamilyConstant(*inputs))
+                                                  : fixedText(FamilyConstant(*inputs), decimals)) + ',';
         for (std::size_t at = 1; at < body.size();) {
             const std::size_t end = body.find('\n', at);
             out += head;

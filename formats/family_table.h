@@ -24,4 +24,6 @@ std::string familyCsvHeader(int typeSelect);
 // all as "%.5f", the constant with more decimals where 5 would show two
 // distinct constants alike. No curves gives the header alone. Throws
 // std::invalid_argument for an unknown data type or a curve of another one.
-std::string familyCsvText(int typeSelect, std::span<const FamilyCurve> curves);
+// With `significant` > 0 the columns are written as dataFileText writes them
+// with it, and each constant in the shortest text that reads back as it.
+std::string familyCsvText(int typeSelect, std::span<const FamilyCurve> curves, int significant = 0);

@@ -85,13 +85,38 @@ std::size_t scanDigits(std::string_view s, std::size_t& pos, bool& hadUnderscore
     return digits;
 }
 
+// Also a U+2212 minus as '-'.
 std::string withoutUnderscores(std::string_view s)
 {
     std::string out;
     out.reserve(s.size());
-    for (char c : s)
-        if (c != '_') out.push_back(c);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s.substr(i).starts_with("\xE2\x88\x92")) {
+            out.push_back('-');
+            i += 2;
+        } else if (s[i] != '_') {
+            out.push_back(s[i]);
+        }
+    }
     return out;
+}
+
+// The minus sign U+2212, as the figures print it, is a '-' here.
+constexpr std::string_view unicodeMinus = "\xE2\x88\x92";
+
+// Takes a leading sign off s; true when it was a minus.
+bool takeSign(std::string_view& s)
+{
+    if (s.starts_with(unicodeMinus)) {
+        s.remove_prefix(unicodeMinus.size());
+        return true;
+    }
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+        const bool negative = s[0] == '-';
+        s.remove_prefix(1);
+        return negative;
+    }
+    return false;
 }
 
 }  // namespace
@@ -99,11 +124,7 @@ std::string withoutUnderscores(std::string_view s)
 std::optional<double> readDecimal(std::string_view text)
 {
     std::string_view s = trimmed(text);
-    bool negative = false;
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
+    const bool negative = takeSign(s);
     const double sign = negative ? -1.0 : 1.0;
     if (equalsIgnoringCase(s, "inf") || equalsIgnoringCase(s, "infinity"))
         return sign * std::numeric_limits<double>::infinity();
@@ -131,6 +152,10 @@ std::optional<double> readDecimal(std::string_view text)
         if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
             exponentNegative = s[pos] == '-';
             ++pos;
+        } else if (s.substr(pos).starts_with(unicodeMinus)) {
+            exponentNegative = true;
+            hadUnderscore = true;  // the numeral is rewritten for from_chars
+            pos += unicodeMinus.size();
         }
         exponentStart = pos;
         if (scanDigits(s, pos, hadUnderscore) == 0) return std::nullopt;
@@ -180,11 +205,7 @@ std::optional<double> readDecimal(std::string_view text)
 std::optional<WholeNumber> readWhole(std::string_view text)
 {
     std::string_view s = trimmed(text);
-    bool negative = false;
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
+    const bool negative = takeSign(s);
     bool hadUnderscore = false;
     std::size_t pos = 0;
     if (scanDigits(s, pos, hadUnderscore) == 0 || pos != s.size()) return std::nullopt;

@@ -24,6 +24,7 @@
 #include "unit_entry.h"
 #include "utf8_text.h"
 #include "value_list.h"
+#include "window_problem.h"
 #include "window_style.h"
 
 using namespace window_style;
@@ -34,6 +35,7 @@ constexpr int LabelX = 40;     // left edge of the field labels, px
 constexpr int EntryX = 215;    // left edge of the entries, px
 constexpr int LabelChars = 28;
 constexpr int NumberChars = 8;  // width of a number entry, characters
+constexpr int ProblemY = 588;   // top of the line that says why OK ? or RUN refused, px
 
 QString shown(const std::optional<double>& value) {
     return value ? QString::fromStdString(entryText(*value)) : QString();
@@ -137,10 +139,12 @@ InputWindow::InputWindow(RunInputs& inputs, QWidget* parent, FamilyEntry* family
              LabelChars, font);
     Tc_in_ = addEntry(this, "Tc_in", shown(inputs_.Tc_last), {EntryX, 150}, NumberChars);
     setUnitToolTip(Tc_in_, "Tc");
+    growWithText(Tc_in_);
     addLabel(this, "Pc_label", QStringLiteral("Critical Pressure, Pc (atm) ="), {LabelX, 190},
              LabelChars, font);
     Pc_in_ = addEntry(this, "Pc_in", shown(inputs_.Pc_last), {EntryX, 190}, NumberChars);
     setUnitToolTip(Pc_in_, "Pc");
+    growWithText(Pc_in_);
     addLabel(this, "w_label", QStringLiteral("Acentric Factor, ω ="), {LabelX, 230}, LabelChars, font);
     w_in_ = addEntry(this, "w_in", shown(inputs_.w_last), {EntryX, 230}, NumberChars);
     new SubstanceCompleter(Mname_in_, Tc_in_, Pc_in_, w_in_);
@@ -171,7 +175,11 @@ InputWindow::InputWindow(RunInputs& inputs, QWidget* parent, FamilyEntry* family
     equation_->setCurrentIndex(std::max(0, equation_->findData(inputs_.eos)));
     equation_->move(EntryX, 320);
     equation_->resize(190, equation_->sizeHint().height());
-    connect(ok, &QPushButton::clicked, this, [this] { get_input(); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        ProblemEcho echo;
+        const bool read = get_input();
+        showProblem(this, read ? std::string() : echo.lastLine(), ProblemY);
+    });
 }
 
 int InputWindow::selection() const {
@@ -212,6 +220,7 @@ void InputWindow::showTypeFields(int typeSelect) {
         typeFields_.push_back(addEntry(this, row.entry, text, {EntryX, y}, NumberChars));
         auto* entry = static_cast<QLineEdit*>(typeFields_.back());
         setUnitToolTip(entry, row.field);
+        growWithText(entry);
         if (typeSelect == TP && &row == &rows.front())
             addMolarMassEntry(this, entry, inputs_.Mname, typeFields_);
         if (family_ && &row == &rows.front())
@@ -223,7 +232,11 @@ void InputWindow::showTypeFields(int typeSelect) {
                                    LabelChars, font));
     typeFields_.push_back(addEntry(this, "div_in", shown(inputs_.div_last), {EntryX, y}, NumberChars));
     QPushButton* run = addButton(this, "run_button", QStringLiteral("RUN"), {LabelX, 560}, NumberChars);
-    connect(run, &QPushButton::clicked, this, [this] { get_param(); });
+    connect(run, &QPushButton::clicked, this, [this] {
+        ProblemEcho echo;
+        if (!get_param())
+            showProblem(this, echo.lastLine(), ProblemY);
+    });
     typeFields_.push_back(run);
     shownType_ = typeSelect;
 }

@@ -67,6 +67,17 @@ void ResultsWindow::offerTranslation(TranslationMethod* method) {
         none->setChecked(true);
 }
 
+void ResultsWindow::carryOverlays(std::vector<QString>* texts) {
+    carriedOverlays_ = texts;
+    if (!texts || !fig_ || !fig_->overlays())
+        return;
+    fig_->overlays()->updateAvailability();
+    for (const QString& text : *texts)
+        if (QAction* a = fig_->overlays()->action(text); a && a->isEnabled())
+            a->setChecked(true);
+    texts->clear();
+}
+
 void ResultsWindow::translate(TranslationMethod method) {
     auto* note = findChild<QLabel*>(QStringLiteral("translation_label"));
     QString said;
@@ -88,7 +99,11 @@ void ResultsWindow::translate(TranslationMethod method) {
     }
     if (!said.isEmpty()) std::cerr << said.toStdString() << std::endl;
     if (isochore && (chosen.method != run_.translation.method || chosen.c != run_.translation.c)) {
-        // Vin is a real volume: the model must run again at Vin + c.
+        // Vin is a real volume: the model must run again at Vin + c, with the same overlays.
+        if (carriedOverlays_ && fig_->overlays())
+            for (const QAction* a : fig_->overlays()->switches())
+                if (a->isChecked())
+                    carriedOverlays_->push_back(a->text());
         emit rerunAsked();
         close();
         return;

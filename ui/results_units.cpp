@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
+#include <algorithm>
 #include <cmath>
 
 #include "chart_figure.h"
@@ -55,6 +56,30 @@ double modelValue(std::string_view value, const RunInputs& in, const RunState& s
     return s.Vgas;
 }
 
+// A unit's name longer than the model's: the label widens over its own side
+// (right-aligned labels leftwards), a value after a left-aligned one moves
+// right, rather than one covering the other. Back where they were once it fits.
+void makeRoomForName(QLabel* label, QLabel* value) {
+    for (QLabel* l : {label, value})
+        if (!l->property("madeAt").isValid())
+            l->setProperty("madeAt", l->geometry());
+    const QRect labelAt = label->property("madeAt").toRect(), valueAt = value->property("madeAt").toRect();
+    label->setGeometry(labelAt);
+    value->setGeometry(valueAt);
+    constexpr int Gap = 3;  // px between a name and its value
+    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + Gap;
+    if (needed <= label->contentsRect().width() && (label->alignment() & Qt::AlignRight ||
+                                                     labelAt.left() + needed <= valueAt.left()))
+        return;
+    if (label->alignment() & Qt::AlignRight) {
+        const int wider = std::max(labelAt.width(), needed + labelAt.width() - label->contentsRect().width());
+        label->setGeometry(labelAt.right() + 1 - wider, labelAt.top(), wider, labelAt.height());
+    } else {
+        label->resize(std::max(labelAt.width(), needed), labelAt.height());
+        value->move(std::max(valueAt.left(), labelAt.left() + needed), valueAt.top());
+    }
+}
+
 }  // namespace
 
 void ResultsWindow::offerUnits(UnitSystem* units) {
@@ -100,6 +125,7 @@ void ResultsWindow::showUnits() {
         const QString unit = text(u.of(row.quantity).name);
         label->setText(QString(model).replace(QLatin1Char('(') + text(modelUnit(row.quantity).name) + QLatin1Char(')'),
                                               QLatin1Char('(') + unit + QLatin1Char(')')));
+        makeRoomForName(label, value);
         if (row.decimals > 0 && !twoPhases)
             continue;  // no value to show
         const double x = modelValue(row.value, inputs_, state_);
@@ -110,10 +136,11 @@ void ResultsWindow::showUnits() {
         } else {
             const Unit& in = u.of(row.quantity);
             value->setText(row.decimals > 0
-                               ? QString::fromStdString(fixedText(shown, decimalsIn(row.decimals, in, u.molarMass)))
+                               ? QString::fromStdString(fixedText(
+                                     shown, std::max(decimalsIn(row.decimals, in, u.molarMass), decimalsForDigits(shown, MinDigits))))
                                : QString::number(shown, 'g', 10));
         }
         // Rounded to what the label holds, never cut, as when the window opened.
-        fitNumber(value, shown);
+        fitNumber(value, shown, units_->classic() ? 1 : MinDigits);
     }
 }

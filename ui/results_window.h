@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "figure_settings.h"
 #include "kept_runs.h"
@@ -44,6 +45,9 @@ public:
     // readout and Export Data show V - c, and a label says by how much. A
     // T-P run is computed anew at Vin + c (rerunAsked).
     void offerTranslation(TranslationMethod* method);
+    // The overlays a T-P window had on when it asked to be run anew for a
+    // translation: switched on here and emptied; filled again by such a window.
+    void carryOverlays(std::vector<QString>* texts);
 
     // The chart of a run without error, else null.
     const ChartFigure* figure() const { return fig_.get(); }
@@ -78,6 +82,7 @@ private:
     UnitSystem shownUnits();
     void translate(TranslationMethod method);
     TranslationMethod* translationMethod_ = nullptr;
+    std::vector<QString>* carriedOverlays_ = nullptr;
     VolumeTranslation translation_;
     Unit translatedVolume_{};  // the chosen volume unit less c; the chart points to it
     QAction* keepAction_ = nullptr;

@@ -33,6 +33,11 @@ ValueList readFieldList(std::string_view field, std::string_view text, double mo
 // The entry's tooltip: its unit, and the others it accepts.
 void setUnitToolTip(QLineEdit* entry, std::string_view field);
 
+// The entry widens as its text grows past it ("-123.15 degC"), up to the
+// next widget on its row or the window's edge, and narrows back to the width
+// it was made with; a text that fits never moves anything.
+void growWithText(QLineEdit* entry);
+
 // The values of the window's entries typed in units other than the model's,
 // for the lines that name them.
 std::vector<TypedUnit> typedUnitsIn(const QWidget* window, double molarMass);

@@ -30,6 +30,9 @@ std::string dataFileHeader(int typeSelect, const UnitSystem& u) {
     }
 }
 
+// Five decimals show 4e-5 m3/mol as one digit: other units keep ten significant ones.
+constexpr int shownDigits = 10;
+
 }  // namespace
 
 RunState shownState(int typeSelect, const RunState& state, const UnitSystem& units) {
@@ -67,7 +70,8 @@ std::string columnName(std::string_view quantity, Quantity q, const UnitSystem& 
 
 std::string dataFileTextIn(int typeSelect, const RunState& state, const UnitSystem& units) {
     if (units.classic()) return dataFileText(typeSelect, state);
-    return withHeader(dataFileText(typeSelect, shownState(typeSelect, state, units)), dataFileHeader(typeSelect, units));
+    return withHeader(dataFileText(typeSelect, shownState(typeSelect, state, units), shownDigits),
+                      dataFileHeader(typeSelect, units));
 }
 
 std::string familyCsvTextIn(int typeSelect, std::span<const FamilyCurve> curves, const UnitSystem& units) {
@@ -85,7 +89,7 @@ std::string familyCsvTextIn(int typeSelect, std::span<const FamilyCurve> curves,
     const std::string constant = typeSelect == VP   ? columnName("Temperature", Quantity::Temperature, units)
                                  : typeSelect == VT ? columnName("Pressure", Quantity::Pressure, units)
                                                     : columnName("Volume", Quantity::Volume, units);
-    return withHeader(familyCsvText(typeSelect, shown), constant + "," + dataFileHeader(typeSelect, units));
+    return withHeader(familyCsvText(typeSelect, shown, shownDigits), constant + "," + dataFileHeader(typeSelect, units));
 }
 
 std::string jsonUnitsMember(const UnitSystem& units) {

@@ -25,8 +25,8 @@ RunInputs shownInputs(const RunInputs& inputs, const UnitSystem& units);
 std::string columnName(std::string_view quantity, Quantity q, const UnitSystem& units);
 
 // The data file of the run, and the long table of a family, with the values
-// and the header in `units`; byte for byte dataFileText and familyCsvText
-// for K, atm and L/mol.
+// and the header in `units`, each value with ten significant digits; byte
+// for byte dataFileText and familyCsvText for K, atm and L/mol.
 std::string dataFileTextIn(int typeSelect, const RunState& state, const UnitSystem& units);
 std::string familyCsvTextIn(int typeSelect, std::span<const FamilyCurve> curves, const UnitSystem& units);
 

@@ -211,6 +211,28 @@ TEST(EquationCurves, ARivalRunNamesItsEquation) {
 
 // Every equation's colour stays apart from the others', the run's black and
 // each overlay's for colour-blind eyes too, as the kept curves' do.
+// A rival lying on another, or close to the run's black, still shows: each
+// has a dash of its own, and Peng-Robinson 1978 says when it is the model itself.
+TEST(EquationCurves, EachRivalHasItsOwnDashAndTheSameModelSaysSo) {
+    const RunInputs in = lectureInputs(VP);  // methane: w = 0.011
+    const RunState state = lectureRun(in);
+    ChartFigure fig(in, state);
+    auto* equations = new EquationCurves(fig.plot(), in, Equation::PengRobinson);
+    fig.adoptEquations(equations);
+    for (Equation e : AllEquations)
+        if (e != Equation::PengRobinson) equations->action(e)->setChecked(true);
+    std::vector<QList<qreal>> dashes;
+    for (const auto& d : equations->drawn()) {
+        ASSERT_EQ(d.curve->pen().style(), Qt::CustomDashLine) << d.name.toStdString();
+        dashes.push_back(d.curve->pen().dashPattern());
+    }
+    ASSERT_EQ(dashes.size(), 4u);
+    for (std::size_t i = 0; i < dashes.size(); ++i)
+        for (std::size_t j = i + 1; j < dashes.size(); ++j) EXPECT_NE(dashes[i], dashes[j]);
+    EXPECT_TRUE(fig.legend().names().contains(QStringLiteral("Peng-Robinson 1978 (= Peng-Robinson for ω ≤ 0.491)")))
+        << fig.legend().names().join("|").toStdString();
+}
+
 TEST(EquationCurves, ColoursAreToldApartByEveryEye) {
     const RunInputs in = lectureInputs(VP);
     const RunState state = lectureRun(in);

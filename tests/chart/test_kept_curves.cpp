@@ -155,7 +155,8 @@ TEST(KeptCurves, KeepTheirOwnTranslationEquationAndUnits) {
     EXPECT_EQ(fig.legend().names(), QStringList({"Ethane, 250.0 K", "Methane, 120.0 K (PR, Péneloux)",
                                                  "Ethane, 250.0 K (SRK, Péneloux)", "Methane, 152.0 K (PR, Péneloux)"}));
     EXPECT_TRUE(fig.legend().note().startsWith(QStringLiteral("Volumes translated (Péneloux): V − c,\nc = ") +
-                                               QString::number(run.c, 'g', 5) + QStringLiteral(" L/mol")))
+                                               QString::number(run.c, 'g', 5).replace(QLatin1Char('-'), QChar(0x2212)) +
+                                               QStringLiteral(" L/mol")))
         << fig.legend().note().toStdString();
     // Read with their own equilibrium volumes.
     const QCPCurveData p = *(curves[1].curve->data()->begin() + 5);

@@ -133,8 +133,9 @@ TEST(RunTranslation, EachEquationTakesItsOwnShift) {
         args.insert(args.end(), {"--translation", c.method});
         const CliResult shifted = run(args);
         if (std::string(c.c).empty()) {
-            EXPECT_EQ(shifted.status, ExitRunFailed);
-            EXPECT_EQ(shifted.err, "barovane-cli: no Peneloux translation for this equation\n");
+            EXPECT_EQ(shifted.status, ExitUsage);
+            EXPECT_EQ(shifted.err.substr(0, shifted.err.find('\n')),
+                      "barovane-cli: --translation peneloux: --eos " + std::string(c.eos) + " has no Peneloux translation");
             EXPECT_EQ(shifted.out, "");
             continue;
         }

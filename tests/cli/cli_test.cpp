@@ -166,8 +166,8 @@ TEST(CliUsage, RefusesBadCommandLinesWithoutWritingAnything) {
         {methane + isotherm + std::vector<std::string>{"--format"}, "option --format needs a value"},
         {std::vector<std::string>{"--tc", "--pc", "45.4"} + isotherm, "option --tc needs a value"},
         {methane + isotherm + std::vector<std::string>{"--tc", "200"}, "option --tc given twice"},
-        // Forms other parsers take, never taken here.
-        {methane + isotherm + std::vector<std::string>{"--tc=200"}, "unknown option \"--tc=200\""},
+        // "--name=value" is "--name value"; the end of options is not taken.
+        {methane + isotherm + std::vector<std::string>{"--tc=200"}, "option --tc given twice"},
         {methane + isotherm + std::vector<std::string>{"--", "--tc", "200"}, "unknown option \"--\""},
         {{"--list-substances=meth"}, "unknown option \"--list-substances=meth\""},
         {{"--type", "P-V", "--tc", "1"}, "--type: unknown data type \"P-V\""},
@@ -806,9 +806,11 @@ TEST(CliFamily, RefusedListsAndValuesRunNothing) {
     };
     const Case cases[] = {
         {{"--type", "V-P", "--tin", "150,-5", "--pinit", "5", "--pfin", "60", "--div", "10"}, ExitRunFailed,
-         "barovane-cli: the family was not run: Tin = -5.0: must be a positive number"},
+         "barovane-cli: the family was not run: Tin = -5.0: must be a positive number (a comma separates the values of a "
+         "list; the decimal separator is '.')"},
         {{"--type", "V-P", "--tin", "150,", "--pinit", "5", "--pfin", "60", "--div", "10"}, ExitUsage,
-         "barovane-cli: --tin: \"150,\" has an item that is not a number"},
+         "barovane-cli: --tin: \"150,\" has an item that is not a number (a comma separates the values of a list; the "
+         "decimal separator is '.')"},
         {{"--type", "V-P", "--tin", "150:200:0", "--pinit", "5", "--pfin", "60", "--div", "10"}, ExitUsage,
          "barovane-cli: --tin: \"150:200:0\" is a range of fewer than 2 values"},
         {{"--type", "V-P", "--tin", "150:200:6", "--pinit", "5", "--pfin", "60", "--div", "1000000"}, ExitRunFailed,

@@ -160,7 +160,7 @@ TEST(CliUnits, UnitsThatDoNotFitAreUsageErrorsNamingTheAcceptedUnits) {
         {{"--units", "metric"}, "--units: unknown unit system \"metric\" (classic, si, ksi, eur or us)"},
         {{"--temperature-unit", "bar"}, "--temperature-unit: \"bar\" is not a unit of temperature (K, degC (°C), degF (°F), R (°R))"},
         {{"--volume-unit", "m3/kg", "--tc", "190.6", "--pc", "45.4", "--w", "0.011"}, "--volume-unit: m3/kg is per mass and needs the molar mass"},
-        {{"--molar-mass", "-4"}, "--molar-mass: \"-4\" is not a molar mass in g/mol above 0"},
+        {{"--molar-mass", "-4"}, "--molar-mass: \"-4\" is not a molar mass in g/mol from 1 to 1000000"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;

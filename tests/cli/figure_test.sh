@@ -106,10 +106,40 @@ usage "bad slide size" "--figure-size: \"3:2\" is not 16:9, 4:3 or WxH in inches
 # translation, and the data of the figure's run is the translated one.
 "$cli" "${fam[@]}" --translation peneloux --draw dome,critical --figure "$dir/shifted.svg" 2>>"$dir/err"
 check "translated figure status" 0 $?
-check "translation note" yes "$(grep -q 'Volumes translated (Péneloux): V − c,' "$dir/shifted.svg" && grep -q 'c = -0.0051542 L/mol' "$dir/shifted.svg" && echo yes || echo no)"
+check "translation note" yes "$(grep -q 'Volumes translated (Péneloux): V − c,' "$dir/shifted.svg" && grep -q 'c = −0.0051542 L/mol' "$dir/shifted.svg" && echo yes || echo no)"
 check "kept curve named with its translation" yes "$(grep -q 'Methane, 140.0 K (PR, Péneloux)' "$dir/shifted.svg" && echo yes || echo no)"
 "$cli" "${fam[@]}" --draw dome,critical --figure "$dir/unshifted.svg" 2>>"$dir/err"
 check "untranslated kept name as before" yes "$(grep -q '>Methane, 140.0 K<' "$dir/unshifted.svg" && echo yes || echo no)"
+
+# The data asked for beside the figure, on the standard output too; data that
+# cannot be written leaves no figure either.
+"$cli" "${vp[@]}" --figure "$dir/dash.png" --output - >"$dir/dash.csv" 2>>"$dir/err"
+check "--output - with a figure" 0 $?
+cmp -s "$dir/dash.csv" "$dir/data.csv"
+check "its data on the standard output" 0 $?
+check "and its figure" "PNG image data" "$(file -b "$dir/dash.png" | cut -d, -f1)"
+"$cli" "${vp[@]}" --figure "$dir/lone.png" --output "$dir/missing/a.csv" 2>/dev/null
+check "unwritable data status" 1 $?
+check "no figure without its data" no "$([ -e "$dir/lone.png" ] && echo yes || echo no)"
+
+# Measured data asked for where the library has none: said, not silent.
+"$cli" --type V-P --tc 190.6 --pc 45.4 --w 0.011 --tin 150 --pinit 5 --pfin 60 --div 20 --draw measured \
+    --figure "$dir/own.svg" 2>"$dir/note"
+check "nothing measured status" 0 $?
+check "nothing measured note" "barovane-cli: note: --draw measured: nothing drawn, the library has no measured saturated liquid for a substance outside it" \
+    "$(head -n 1 "$dir/note")"
+
+# A typed title reads whole: control bytes as spaces, a title wider than the
+# figure on a second line rather than cut at both ends.
+"$cli" "${vp[@]}" --figure "$dir/ctl.svg" --title $'Lecture\x013' 2>>"$dir/err"
+check "control byte as a space" 1 "$(grep -c '>Lecture 3<' "$dir/ctl.svg")"
+"$cli" "${vp[@]}" --figure "$dir/bad.svg" --title $'Lecture\xff 3' 2>>"$dir/err"
+# (the font lacks U+FFFD: its glyph and the rest are runs of their own)
+check "invalid byte as U+FFFD, the rest kept" yes "$(grep -q '>Lecture<' "$dir/bad.svg" && grep -q $'>\xef\xbf\xbd<' "$dir/bad.svg" && grep -q '> 3<' "$dir/bad.svg" && echo yes || echo no)"
+long="Methane near its critical point: the loop, the equal areas and the measured saturated liquid beside the model"
+"$cli" "${vp[@]}" --figure "$dir/long.svg" --title "$long" 2>>"$dir/err"
+check "long title starts whole" 1 "$(grep -c '>Methane near its critical point' "$dir/long.svg")"
+check "long title ends whole" yes "$(grep -q 'beside the model<' "$dir/long.svg" && echo yes || echo no)"
 
 # A damaged module beside the program: one escaped line, no crash.
 mkdir "$dir/cut"

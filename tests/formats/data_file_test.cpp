@@ -32,6 +32,20 @@ TEST(DataFile, VolumePressure)
                                            "123456789012345680.00000,-12.34567\n");
 }
 
+// Values far from 1 keep their digits as "%.10g"; any NaN is "nan" there too.
+TEST(DataFile, SignificantDigitsForOtherUnits)
+{
+    RunState state(3);
+    state.Volume = {4.0130663164e-05, 1.5, 123456789012345678.0, 0.1};
+    state.Pressure = {6079500.00004, -0.000004, -std::numeric_limits<double>::quiet_NaN(), 2e-300};
+    EXPECT_EQ(dataFileText(VP, state, 10), bom +
+                                               "Volume(L),Pressure(atm)\n"
+                                               "4.013066316e-05,6079500\n"
+                                               "1.5,-4e-06\n"
+                                               "1.23456789e+17,nan\n"
+                                               "0.1,2e-300\n");
+}
+
 TEST(DataFile, VolumeTemperature)
 {
     RunState state(1);

@@ -35,6 +35,10 @@ TEST(ReadDecimal, AcceptsTheGrammarAndGivesTheNearestDouble)
         {"1e+3", 1000.0},
         {"\t\n 12.5\r\v\f", 12.5},
         {"\xC2\xA0" "3" "\xE2\x80\x83", 3.0},  // no-break space, em space
+        // The minus sign U+2212, as the figures print it, in front and in the exponent.
+        {"\xE2\x88\x92" "123.15", -123.15},
+        {"1.5e\xE2\x88\x92" "3", 1.5e-3},
+        {"\xE2\x88\x92" "1_0e\xE2\x88\x92" "1", -1.0},
         {"-0", -0.0},
         {"0.1", 0.1},
         {"1.0000000000000001", 1.0},  // rounds to the nearest, not up
@@ -107,6 +111,7 @@ TEST(ReadDecimal, RejectsEverythingElse)
         "0x10", "0X1p3", "12,5", "1.2.3", "5 K", "5K", "1 000", "1e", "1e+", "1e5.0",
         "1d5", "1.5f", "infinit", "infinityy", "in f", "nanx", "nan(1)", "-+inf",
         std::string("1\0", 2), "\xD9\xA1",  // Arabic-Indic digit one
+        "-\xE2\x88\x92" "1", "\xE2\x88\x92", "1\xE2\x88\x92" "1", "\xE2\x88",
     };
     for (const auto& text : rejected) {
         SCOPED_TRACE(text);
@@ -119,6 +124,7 @@ TEST(ReadWhole, AcceptsSignedDigitsWithinRange)
     const std::pair<std::string, WholeNumber> cases[] = {
         {" 7 ", 7},
         {"-3", -3},
+        {"\xE2\x88\x92" "3", -3},
         {"007", 7},
         {"+42", 42},
         {"-0", 0},

@@ -89,6 +89,20 @@ TEST_F(InputUnitsTest, AFamilyRefusedIsNamedAsTyped) {
 
 // A substance typed by Tc, Pc and w has no molar mass: an entry for it
 // shows beside the volume only while the volume is typed per mass.
+// A value with its unit reads whole in its entry, which is as it was once the text fits again.
+TEST_F(InputUnitsTest, AnEntryGrowsWithItsTextAndBack) {
+    open("methane", 1);
+    auto* tin = find<QLineEdit>("Tin_in");
+    ASSERT_NE(tin, nullptr);
+    const int made = tin->width();
+    type("Tin_in", QStringLiteral("-123.15 degC"));
+    EXPECT_GT(tin->width(), made);
+    EXPECT_LT(tin->fontMetrics().horizontalAdvance(tin->text()), tin->contentsRect().width() - 4);
+    EXPECT_LE(tin->geometry().right(), window->width());
+    type("Tin_in", QStringLiteral("150"));
+    EXPECT_EQ(tin->width(), made);
+}
+
 TEST_F(InputUnitsTest, AVolumePerMassAsksForTheMolarMassOfASubstanceOutsideTheLibrary) {
     open("my gas", 3);
     auto* M = find<QLineEdit>("M_in");

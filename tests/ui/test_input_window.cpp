@@ -206,6 +206,12 @@ TEST_F(InputWindowTest, RunFailingAtDivKeepsWindowOpenWithEarlierValuesStored) {
     settle();
     ASSERT_FALSE(window.isNull());
     EXPECT_TRUE(window->isVisible());
+    // Said in the window too, and gone once OK ? reads its fields.
+    const auto* problem = window->findChild<QLabel*>(QStringLiteral("problem_label"));
+    ASSERT_NE(problem, nullptr);
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_EQ(problem->text(), QStringLiteral("div: cannot read \"10.0\" as a whole number"));
+    EXPECT_LE(problem->geometry().bottom(), window->height());
     EXPECT_EQ(accepted.count(), 0);
     EXPECT_EQ(inputs.Tin, 150.0);
     EXPECT_EQ(inputs.Pinit_last, 5.0);
@@ -286,8 +292,12 @@ TEST_F(InputWindowTest, ConstantTakesAListOrARangeWhenAFamilyIsAsked) {
         click("run_button");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.refused ? c.refused : "");
         EXPECT_EQ(accepted.count(), c.refused ? 0 : 1);
-        if (c.refused)
+        if (c.refused) {
+            const auto* problem = window->findChild<QLabel*>(QStringLiteral("problem_label"));
+            ASSERT_NE(problem, nullptr);
+            EXPECT_EQ(problem->text() + QLatin1Char('\n'), QString::fromUtf8(c.refused));
             continue;
+        }
         settle();
         EXPECT_EQ(family.values, c.values);
         EXPECT_EQ(family.typeSelect, c.values.empty() ? 0 : c.type);

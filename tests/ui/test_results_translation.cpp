@@ -105,6 +105,31 @@ TEST_F(ResultsTranslationTest, PenelouxMovesVolumesOnlyAndIsRememberedForTheNext
     EXPECT_EQ(exported(*window), untranslated);
 }
 
+// A T-P run translated is computed anew: the new window has the overlays the old one had on.
+TEST_F(ResultsTranslationTest, TpRunAnewKeepsItsOverlays) {
+    inputs.TypeSelect = TP;
+    inputs.Vin = 0.1;      // L/mol
+    inputs.Tinit = 120;    // K
+    inputs.Tfin = 250;     // K
+    std::ostringstream quiet;
+    run = std::make_unique<DiagramRun>(RunDiagram(inputs, quiet));
+    ASSERT_EQ(state().ErrorFlag, 0);
+    const QString switched[] = {QStringLiteral("Critical point"), QStringLiteral("Measured vapour pressure")};
+    std::vector<QString> carried;
+    auto window = open();
+    window->carryOverlays(&carried);
+    for (const QString& text : switched) window->figure()->overlays()->action(text)->setChecked(true);
+    bool rerun = false;
+    QObject::connect(window.get(), &ResultsWindow::rerunAsked, [&rerun] { rerun = true; });
+    choice(*window, "peneloux")->trigger();
+    ASSERT_TRUE(rerun);
+
+    auto again = open();
+    again->carryOverlays(&carried);
+    for (const QString& text : switched) EXPECT_TRUE(again->figure()->overlays()->action(text)->isChecked()) << text.toStdString();
+    EXPECT_TRUE(carried.empty());
+}
+
 TEST_F(ResultsTranslationTest, MeasuredSaturationStaysWhileTheModelMovesOntoIt) {
     const auto measuredKeys = [](const ResultsWindow& w) {
         std::vector<double> keys;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <qcustomplot.h>
 
 #include <memory>
@@ -102,7 +103,8 @@ TEST_F(ResultsUnitsTest, UnitsChosenInTheChartMenuReachLabelsAxesReadoutAndExpor
     EXPECT_EQ(text("Tin_value"), QStringLiteral("-123.15"));
     choose("si");
     EXPECT_EQ(text("Vl_label"), QStringLiteral("Equilibrium Liquid Volume (m³/mol) ="));
-    EXPECT_EQ(text("Vl_value").size(), QStringLiteral("0.000000").size());
+    // Four significant digits at least, not "0.000038".
+    EXPECT_NEAR(text("Vl_value").toDouble(), run->state.Vliq * 1e-3, 5e-4 * run->state.Vliq * 1e-3) << text("Vl_value").toStdString();
     EXPECT_EQ(window->figure()->plot()->xAxis->label(), QStringLiteral("Volume (m³/mol)"));
 
     // Classic again: as the window always was.
@@ -126,6 +128,27 @@ TEST_F(ResultsUnitsTest, NumbersInOtherUnitsAreRoundedNotCut) {
                 continue;
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
                 << label->objectName().toStdString() << ": " << label->text().toStdString();
+            // Rounded to fit, a value still says what it was: four significant digits at least.
+            bool read = false, readFull = false;
+            const double shown = label->text().toDouble(&read);
+            const double full = (label->toolTip().isEmpty() ? label->text() : label->toolTip()).toDouble(&readFull);
+            if (read && readFull && full != 0) {
+                EXPECT_LE(std::abs(shown - full), 5e-4 * std::abs(full)) << label->objectName().toStdString();
+            }
+        }
+        // The names of the values read whole, their units too.
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            const QString name = label->objectName();
+            if (!name.endsWith(QStringLiteral("_label")) || !label->isVisible() || !label->text().contains(QLatin1Char('(')))
+                continue;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                << name.toStdString() << ": " << label->text().toStdString();
+            const QString value = name.chopped(6) + QStringLiteral("_value");
+            // A left-aligned name runs towards its value: the value stays clear of its text.
+            const QLabel* v = window->findChild<QLabel*>(value);
+            if (v && !(label->alignment() & Qt::AlignRight)) {
+                EXPECT_LE(label->x() + label->fontMetrics().horizontalAdvance(label->text()), v->x()) << name.toStdString();
+            }
         }
     };
     open();
