@@ -18,8 +18,7 @@
 #include <vector>
 
 #include "chart_view.h"
-#include "cubic_equation.h"
-#include "phase_envelope.h"
+#include "equation_of_state.h"
 #include "run_records.h"
 #include "units.h"
 #include "vapour_pressure_curve.h"
@@ -103,6 +102,7 @@ private:
     // "123.15000 K", in the units of the texts.
     QString valueIn(double model, Quantity q, int decimals) const;
 
+    const EquationOfState& equationOfState() const { return EquationOfStateOf(equation_); }
     const Substance& substance();
     QString criticalReducedThird(int type, const CriticalPoint& c);
     const std::optional<PhaseEnvelope>& envelope();
