@@ -50,11 +50,10 @@ void ChartOverlays::showMeasuredSaturation(QCPLayer* marks, DataExtent& ex, Data
     }
     const EquationOfState& eos = equationOfState();
     const auto critical = eos.criticalPoint(substance());
-    // The model's liquid moves with the translation; a rival's is shown as computed.
-    const double shift = equation_ == Equation::PengRobinson ? shift_ : 0;
+    // The equation's liquid as drawn: moved by its own shift under a translation.
     const auto modelVliq = [&](double T) {
         const auto sat = critical ? eos.saturationAt(substance(), *critical, T) : std::nullopt;
-        return sat ? sat->Vliq - shift : std::nan("");
+        return sat ? sat->Vliq - shift_ : std::nan("");
     };
 
     QPen line(MeasuredColour);
