@@ -9,11 +9,9 @@
 #include "chart_curve.h"
 #include "chart_figure.h"
 #include "chart_units.h"
-#include "equation_runs.h"
 #include "measured_saturation.h"
 #include "user_measured.h"
 #include "number_text.h"
-#include "peng_robinson.h"
 #include "run_label.h"
 
 namespace {
@@ -179,20 +177,14 @@ void ChartOverlays::updateAvailability() {
 const Substance& ChartOverlays::substance() {
     if (!substance_) {
         // The run's own derivation from the same inputs: the same m and b.
-        Substance s{inputs_.Mname, inputs_.Tc, inputs_.Pc, inputs_.w};
-        RunState scratch(0);
-        SetupSubstance(s, scratch);
-        substance_ = equation_ == Equation::PengRobinson ? s : EquationSubstance(equation_, inputs_);
+        substance_ = equationOfState().substance(inputs_);
     }
     return *substance_;
 }
 
 const std::optional<PhaseEnvelope>& ChartOverlays::envelope() {
-    if (!envelope_ && equation_ != Equation::PengRobinson)
-        envelope_ = CubicPhaseEnvelope(EquationModel(equation_, inputs_), OverlayPoints,
-                                       DiagramVolumeLimit(inputs_.TypeSelect, state_));
     if (!envelope_)
-        envelope_ = TracePhaseEnvelope(substance(), OverlayPoints, DiagramVolumeLimit(inputs_.TypeSelect, state_));
+        envelope_ = equationOfState().envelope(substance(), OverlayPoints, DiagramVolumeLimit(inputs_.TypeSelect, state_));
     return *envelope_;
 }
 
@@ -200,12 +192,9 @@ const std::optional<IsothermLoop>& ChartOverlays::loop() {
     if (!loop_) {
         loop_.emplace();
         const auto& env = envelope();
-        if (env && state_.T < inputs_.Tc && equation_ != Equation::PengRobinson)
-            *loop_ = CubicIsothermLoop(EquationModel(equation_, inputs_), env->critical, state_.T, state_.Peq,
-                                       state_.Vliq, state_.Vgas, OverlayPoints);
-        else if (env && state_.T < inputs_.Tc)
-            *loop_ = TraceIsothermLoop(substance(), env->critical, state_.T, state_.Peq, state_.Vliq, state_.Vgas,
-                                       OverlayPoints);
+        if (env && state_.T < inputs_.Tc)
+            *loop_ = equationOfState().loop(substance(), env->critical, state_.T, state_.Peq, state_.Vliq,
+                                            state_.Vgas, OverlayPoints);
     }
     return *loop_;
 }
@@ -380,15 +369,10 @@ void ChartOverlays::show(Kind kind) {
         curve->setScatterSkip(std::max(0, static_cast<int>(m->Temperature.size()) / MeasuredMarks - 1));
         // The model's own saturation pressure at each measured temperature, for the readout.
         std::vector<double> model(m->Temperature.size(), std::nan(""));
-        if (equation_ != Equation::PengRobinson) {
-            const CubicModel cubic = EquationModel(equation_, inputs_);
-            if (const auto critical = CubicCriticalPoint(cubic))
-                for (std::size_t i = 0; i < model.size(); ++i)
-                    if (const auto sat = CubicSaturationAt(cubic, *critical, m->Temperature[i]))
-                        model[i] = sat->P;
-        } else if (const auto critical = ModelCriticalPoint(substance()))
+        const EquationOfState& eos = equationOfState();
+        if (const auto critical = eos.criticalPoint(substance()))
             for (std::size_t i = 0; i < model.size(); ++i)
-                if (const auto sat = SaturationAt(substance(), *critical, m->Temperature[i]))
+                if (const auto sat = eos.saturationAt(substance(), *critical, m->Temperature[i]))
                     model[i] = sat->P;
         const std::vector<double> measuredP = m->Pressure;
         shown_[kind].back().detail = [model, measuredP, units = units_](std::size_t i) {

@@ -19,9 +19,8 @@
 
 #include "chart_view.h"
 #include "correlation_consistency.h"
-#include "cubic_equation.h"
+#include "equation_of_state.h"
 #include "measured_file.h"
-#include "phase_envelope.h"
 #include "run_records.h"
 #include "units.h"
 #include "vapour_pressure_curve.h"
@@ -108,6 +107,7 @@ private:
     // "123.15000 K", in the units of the texts.
     QString valueIn(double model, Quantity q, int decimals) const;
 
+    const EquationOfState& equationOfState() const { return EquationOfStateOf(equation_); }
     const Substance& substance();
     QString criticalReducedThird(int type, const CriticalPoint& c);
     const std::optional<PhaseEnvelope>& envelope();

@@ -20,8 +20,7 @@
 #include <vector>
 
 #include "chart_view.h"
-#include "cubic_equation.h"
-#include "run_driver.h"
+#include "equation_of_state.h"
 #include "volume_translation.h"
 
 class QAction;

@@ -9,7 +9,7 @@
 #include <qcustomplot.h>
 
 #include "chart_curve.h"
-#include "cubic_equation.h"
+#include "equation_of_state.h"
 #include "flat_segment.h"
 #include "run_label.h"
 
@@ -54,11 +54,7 @@ RunState translatedEquilibrium(const RunState& state, const VolumeTranslation& t
     out.Teq = state.Teq;
     out.Vliq = state.Vliq;
     out.Vgas = state.Vgas;
-    // A run without two phases keeps its placeholders.
-    if (translation.method != TranslationMethod::None && state.Vliq < state.Vgas) {
-        out.Vliq = translation.translated(state.Vliq);
-        out.Vgas = translation.translated(state.Vgas);
-    }
+    translateVolumes(out, translation);
     return out;
 }
 
@@ -69,13 +65,10 @@ QString translationTitle(TranslationMethod method) {
 
 QString keptName(const RunInputs& inputs, const VolumeTranslation& translation, const UnitSystem& units) {
     // Short, for a legend that may hold several of them.
-    static constexpr const char* Abbreviations[] = {"PR", "PR78", "SRK", "RK", "vdW"};  // in Equation's order
     const auto equation = static_cast<Equation>(inputs.eos);
     QStringList parts;
     if (equation != Equation::PengRobinson || translation.method != TranslationMethod::None) {
-        const auto at = static_cast<std::size_t>(inputs.eos);
-        parts << (at < std::size(Abbreviations) ? QString::fromLatin1(Abbreviations[at])
-                                                : QString::fromUtf8(EquationName(equation)));
+        parts << QString::fromUtf8(EquationOfStateOf(equation).abbreviation());
     }
     if (translation.method != TranslationMethod::None)
         parts << translationTitle(translation.method);

@@ -10,10 +10,8 @@
 #include "chart_curve.h"
 #include "chart_overlays.h"
 #include "chart_units.h"
-#include "cubic_saturation.h"
 #include "measured_saturation.h"
 #include "number_text.h"
-#include "phase_envelope.h"
 #include "user_measured.h"
 
 namespace {
@@ -52,17 +50,11 @@ void ChartOverlays::showMeasuredSaturation(QCPLayer* marks, DataExtent& ex, Data
         notes_[kind] = QStringLiteral("Measured saturation: none over the dome's temperatures");
         return;
     }
-    const auto critical = ModelCriticalPoint(substance());
-    // A rival's own saturated liquid: the model's solve knows only its own form.
-    std::optional<CubicSaturation> rival;
-    if (equation_ != Equation::PengRobinson)
-        rival.emplace(equation_, inputs_.Tc, inputs_.Pc, inputs_.w);
+    const EquationOfState& eos = equationOfState();
+    const auto critical = eos.criticalPoint(substance());
+    // The equation's liquid as drawn: moved by its own shift under a translation.
     const auto modelVliq = [&](double T) {
-        if (rival) {
-            const auto states = rival->at(T);
-            return states ? states->Vliq : std::nan("");
-        }
-        const auto sat = critical ? SaturationAt(substance(), *critical, T) : std::nullopt;
+        const auto sat = critical ? eos.saturationAt(substance(), *critical, T) : std::nullopt;
         return sat ? sat->Vliq - shift_ : std::nan("");
     };
 

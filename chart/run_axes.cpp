@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "peng_robinson.h"
+#include "equation_of_state.h"
 
 std::pair<const std::vector<double>*, const std::vector<double>*> runArrays(int typeSelect, const RunState& state) {
     if (typeSelect == VT)
@@ -14,9 +14,7 @@ std::pair<const std::vector<double>*, const std::vector<double>*> runArrays(int 
 }
 
 AxisScale reducedScale(const RunInputs& inputs) {
-    Substance s{inputs.Mname, inputs.Tc, inputs.Pc, inputs.w};
-    RunState scratch(0);
-    SetupSubstance(s, scratch);
+    const Substance s = EquationOfStateOf(Equation::PengRobinson).substance(inputs);
     // The model's own critical point, not the substance's Tc and Pc: the
     // rounded constants put the model's a little off them (P/Pc = 0.99992
     // there), and its Vc, the root at (Tc, Pc), 4.5 % above Vcrit. Where the

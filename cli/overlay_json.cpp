@@ -11,9 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "equation_runs.h"
+#include "equation_of_state.h"
 #include "json_text.h"
-#include "phase_envelope.h"
 #include "vapour_pressure_curve.h"
 
 namespace {
@@ -67,10 +66,8 @@ std::string overlayJsonMembers(int typeSelect, const DiagramRun& run, Equation e
                                double shift) {
     const Substance& substance = run.substance;
     const RunState& state = run.state;
-    const bool model = equation == Equation::PengRobinson;
-    const EquationOverlays rival = model ? EquationOverlays{} : OverlaysOf(equation, typeSelect, run, OverlayPoints);
-    const auto envelope =
-        model ? TracePhaseEnvelope(substance, OverlayPoints, DiagramVolumeLimit(typeSelect, state)) : rival.envelope;
+    const EquationOfState& eos = EquationOfStateOf(equation);
+    const auto envelope = eos.envelope(substance, OverlayPoints, DiagramVolumeLimit(typeSelect, state));
     const PhaseEnvelope none{{NaN, NaN, NaN}, {}, {}, {}, {}, {}, {}, {}, {}};
     const PhaseEnvelope& env = envelope ? *envelope : none;
 
@@ -95,11 +92,8 @@ std::string overlayJsonMembers(int typeSelect, const DiagramRun& run, Equation e
     if (typeSelect == VP) {
         // Only a run below Tc has a two-phase range to draw the loop through.
         std::optional<IsothermLoop> loop;
-        if (!model) {
-            loop = rival.loop;
-        } else if (envelope && state.T < substance.Tc) {
-            loop = TraceIsothermLoop(substance, envelope->critical, state.T, state.Peq, state.Vliq, state.Vgas,
-                                     OverlayPoints);
+        if (envelope && state.T < substance.Tc) {
+            loop = eos.loop(substance, envelope->critical, state.T, state.Peq, state.Vliq, state.Vgas, OverlayPoints);
         }
         const std::vector<double> empty;
         appendObject<const std::vector<double>*>(

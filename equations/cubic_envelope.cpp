@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bracketed_root.h"
 #include "cubic_departures.h"
 #include "peng_robinson.h"
 
@@ -11,41 +12,8 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// Relative step below which a root counts as found: a few ulps.
-constexpr double RootTolerance = 1e-15;
-// Steps after which a root search stops with its last value.
-constexpr int RootStepCap = 200;
 constexpr double Largest = std::numeric_limits<double>::max();
 constexpr double SmallestNormal = std::numeric_limits<double>::min();
-
-struct ValueSlope {
-    double value;
-    double slope;
-};
-
-// A root of f between lo and hi, across which f changes sign once. Newton
-// steps from x, a bisection whenever a step would leave the bracket or fails
-// to halve the step before last: it always converges.
-template <class F>
-double bracketedRoot(F f, double lo, double hi, double x, bool rising) {
-    if (!(x > lo && x < hi)) x = 0.5 * (lo + hi);
-    double dx = hi - lo;
-    double dxBefore = dx;
-    for (int step = 0; step < RootStepCap; ++step) {
-        const ValueSlope fx = f(x);
-        if (!std::isfinite(fx.value)) return NaN;
-        if (fx.value == 0) return x;
-        ((fx.value < 0) == rising ? lo : hi) = x;
-        const double newton = fx.value / fx.slope;
-        double next = x - newton;
-        if (!(next > lo && next < hi) || std::fabs(2 * newton) > std::fabs(dxBefore)) next = 0.5 * (lo + hi);
-        dxBefore = dx;
-        dx = next - x;
-        if (next == x || std::fabs(dx) <= RootTolerance * std::fabs(next)) return next;
-        x = next;
-    }
-    return x;
-}
 
 // V/b at the critical point: eliminating a/RT from dP/dV = d2P/dV2 = 0 leaves
 // D D' = (x - 1)(D'^2 - D) in x = V/b, with D = (x + d1)(x + d2): one root

@@ -12,19 +12,57 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
+// m of the Soave alpha as a fit to the acentric factor w:
+// c0 + c1 w + c2 w^2 + c3 w^3, the last term only where c3 is not 0.
+struct MFit {
+    double c0, c1, c2, c3;
+};
+
+// Peneloux's shift c = k R Tc / Pc (z - ZRA), none where k is 0.
+struct PenelouxForm {
+    double k;  // dimensionless
+    double z;  // dimensionless
+};
+
+// One equation: a new cubic is one more row.
 struct Entry {
     Equation equation;
     const char* key;
     const char* name;
     const char* abbreviation;
+    CubicConstants constants;
+    MFit m;
+    double heavyAbove;  // w above which `heavy` replaces `m`; infinity for none
+    MFit heavy;
+    PenelouxForm peneloux;
 };
 
+// Peng-Robinson's shifts 1 + sqrt2 and 1 - sqrt2.
+constexpr double PrUpper = 1 + std::numbers::sqrt2;
+constexpr double PrLower = 1 - std::numbers::sqrt2;
+constexpr double None = std::numeric_limits<double>::infinity();
+constexpr MFit NoM{0, 0, 0, 0};
+constexpr MFit PengRobinsonMFit{PengRobinsonM[0], PengRobinsonM[1], PengRobinsonM[2], 0};
+// 0.50033 and 0.25969: Peneloux's constants for Peng-Robinson; 1978 differs
+// only in m above w = 0.491, which leaves the critical volume and so the
+// correlation as they were.
+constexpr PenelouxForm PrPeneloux{0.50033, 0.25969};
+
 constexpr Entry Entries[] = {
-    {Equation::PengRobinson, "pr", "Peng-Robinson", "PR"},
-    {Equation::PengRobinson78, "pr78", "Peng-Robinson 1978", "PR78"},
-    {Equation::SoaveRedlichKwong, "srk", "Soave-Redlich-Kwong", "SRK"},
-    {Equation::RedlichKwong, "rk", "Redlich-Kwong", "RK"},
-    {Equation::VanDerWaals, "vdw", "van der Waals", "vdW"},
+    {Equation::PengRobinson, "pr", "Peng-Robinson", "PR",
+     {PengRobinsonOmegaA, PengRobinsonOmegaB, PrUpper, PrLower, AlphaForm::Soave},
+     PengRobinsonMFit, None, NoM, PrPeneloux},
+    // Above 0.491 the 1978 fit for heavy compounds.
+    {Equation::PengRobinson78, "pr78", "Peng-Robinson 1978", "PR78",
+     {PengRobinsonOmegaA, PengRobinsonOmegaB, PrUpper, PrLower, AlphaForm::Soave},
+     PengRobinsonMFit, 0.491, {0.379642, 1.48503, -0.164423, 0.016666}, PrPeneloux},
+    {Equation::SoaveRedlichKwong, "srk", "Soave-Redlich-Kwong", "SRK", {0.42748, 0.08664, 1, 0, AlphaForm::Soave},
+     {0.480, 1.574, -0.176, 0}, None, NoM, {0.40768, 0.29441}},
+    {Equation::RedlichKwong, "rk", "Redlich-Kwong", "RK", {0.42748, 0.08664, 1, 0, AlphaForm::InverseRoot}, NoM, None,
+     NoM, {0, 0}},
+    // 27/64 and 1/8: exact in binary.
+    {Equation::VanDerWaals, "vdw", "van der Waals", "vdW", {27.0 / 64.0, 1.0 / 8.0, 0, 0, AlphaForm::One}, NoM, None,
+     NoM, {0, 0}},
 };
 
 const Entry& entryOf(Equation equation) {
@@ -34,18 +72,11 @@ const Entry& entryOf(Equation equation) {
     return Entries[0];
 }
 
-// Peng-Robinson's shifts 1 + sqrt2 and 1 - sqrt2.
-constexpr double PrUpper = 1 + std::numbers::sqrt2;
-constexpr double PrLower = 1 - std::numbers::sqrt2;
-
-// The fits of m to the acentric factor.
-double prM(double w) { return 0.37464 + 1.54226 * w - 0.26992 * (w * w); }
-double pr78M(double w) {
-    // Above 0.491 the 1978 fit for heavy compounds; below, the 1976 one.
-    if (!(w > 0.491)) return prM(w);
-    return 0.379642 + 1.48503 * w - 0.164423 * (w * w) + 0.016666 * std::pow(w, 3.0);
+double fitted(const MFit& fit, double w) {
+    double m = fit.c0 + fit.c1 * w + fit.c2 * (w * w);
+    if (fit.c3 != 0) m = m + fit.c3 * std::pow(w, 3.0);
+    return m;
 }
-double srkM(double w) { return 0.480 + 1.574 * w - 0.176 * (w * w); }
 
 bool equalShifts(const CubicConstants& c) { return c.d1 == c.d2; }
 
@@ -68,16 +99,14 @@ std::optional<Equation> EquationOfKey(std::string_view key) {
     return std::nullopt;
 }
 
-CubicConstants ConstantsOf(Equation equation) {
-    switch (equation) {
-    case Equation::PengRobinson:
-    case Equation::PengRobinson78: return {0.45724, 0.0778, PrUpper, PrLower, AlphaForm::Soave};
-    case Equation::SoaveRedlichKwong: return {0.42748, 0.08664, 1, 0, AlphaForm::Soave};
-    case Equation::RedlichKwong: return {0.42748, 0.08664, 1, 0, AlphaForm::InverseRoot};
-    // 27/64 and 1/8: exact in binary.
-    case Equation::VanDerWaals: return {27.0 / 64.0, 1.0 / 8.0, 0, 0, AlphaForm::One};
-    }
-    return {NaN, NaN, NaN, NaN, AlphaForm::One};
+CubicConstants ConstantsOf(Equation equation) { return entryOf(equation).constants; }
+
+std::optional<double> PenelouxShift(Equation equation, double Tc, double Pc, double w) {
+    const PenelouxForm& form = entryOf(equation).peneloux;
+    if (form.k == 0) return std::nullopt;
+    // 0.29056 and 0.08775: the Rackett compressibility's fit to w.
+    const double ZRA = 0.29056 - 0.08775 * w;
+    return form.k * R * Tc / Pc * (form.z - ZRA);
 }
 
 CubicModel MakeCubicModel(const CubicConstants& constants, double m, double Tc, double Pc, double w) {
@@ -87,15 +116,10 @@ CubicModel MakeCubicModel(const CubicConstants& constants, double m, double Tc, 
 }
 
 CubicModel MakeCubicModel(Equation equation, double Tc, double Pc, double w) {
-    double m = 0;
-    switch (equation) {
-    case Equation::PengRobinson: m = prM(w); break;
-    case Equation::PengRobinson78: m = pr78M(w); break;
-    case Equation::SoaveRedlichKwong: m = srkM(w); break;
-    case Equation::RedlichKwong:
-    case Equation::VanDerWaals: break;
-    }
-    return MakeCubicModel(ConstantsOf(equation), m, Tc, Pc, w);
+    const Entry& e = entryOf(equation);
+    // Only the Soave alpha has an m.
+    const double m = e.constants.alpha != AlphaForm::Soave ? 0 : w > e.heavyAbove ? fitted(e.heavy, w) : fitted(e.m, w);
+    return MakeCubicModel(e.constants, m, Tc, Pc, w);
 }
 
 double CubicAlpha(const CubicModel& model, double T) {

@@ -44,6 +44,10 @@ struct CubicConstants {
 
 CubicConstants ConstantsOf(Equation equation);
 
+// Peneloux's volume shift (L/mol) for the substance (Tc K, Pc atm, w); none
+// for an equation without a published form.
+std::optional<double> PenelouxShift(Equation equation, double Tc, double Pc, double w);
+
 // One equation for one substance.
 struct CubicModel {
     CubicConstants constants;

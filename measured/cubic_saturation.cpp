@@ -3,51 +3,33 @@
 
 #include <cmath>
 
-#include "cubic_envelope.h"
 #include "peng_robinson.h"
-#include "peng_robinson_saturation.h"
-#include "volume_translation.h"
 
 namespace {
-// J per L atm.
-constexpr double JoulePerLiterAtm = 101.325;
+
+Substance substanceOf(const EquationOfState& equation, double Tc, double Pc, double w) {
+    RunInputs inputs;
+    inputs.Tc = Tc;
+    inputs.Pc = Pc;
+    inputs.w = w;
+    return equation.substance(inputs);
+}
+
 }  // namespace
 
-CubicSaturation::CubicSaturation(Equation equation, double Tc, double Pc, double w)
-    : equation_(equation), model_(MakeCubicModel(equation, Tc, Pc, w)) {}
+EquationSaturation::EquationSaturation(const EquationOfState& equation, double Tc, double Pc, double w)
+    : equation_(equation), substance_(substanceOf(equation, Tc, Pc, w)) {}
 
-std::optional<SaturatedStates> CubicSaturation::at(double T) const {
-    const auto s = CubicSaturatedAt(model_, T);
-    if (!s) return std::nullopt;
-    return SaturatedStates{s->P, s->Vliq, s->Vgas, s->Hvap * JoulePerLiterAtm};
-}
-
-std::optional<double> CubicSaturation::criticalCompressibility() const {
-    const auto c = CubicCriticalPoint(model_);
-    if (!c || !std::isfinite(c->T) || !std::isfinite(c->P) || !std::isfinite(c->V)) return std::nullopt;
-    return c->P * c->V / (R * c->T);
-}
-
-std::optional<double> CubicSaturation::penelouxShift() const {
-    switch (equation_) {
-    case Equation::SoaveRedlichKwong: return SoaveRedlichKwongPenelouxShift(model_.Tc, model_.Pc, model_.w);
-    // Peng-Robinson 1978 differs from the model only in m above w = 0.491,
-    // which leaves the critical volume and so Peneloux's correlation as
-    // they were.
-    case Equation::PengRobinson:
-    case Equation::PengRobinson78: return PengRobinsonPenelouxShift(model_.Tc, model_.Pc, model_.w);
-    // No published Peneloux form for these two.
-    default: return std::nullopt;
-    }
+std::optional<double> EquationSaturation::criticalCompressibility() const {
+    const Substance& s = substance_;
+    if (!std::isfinite(s.Tcrit) || !std::isfinite(s.Pcrit) || !std::isfinite(s.Vcrit)) return std::nullopt;
+    return s.Pcrit * s.Vcrit / (R * s.Tcrit);
 }
 
 double SoaveRedlichKwongPenelouxShift(double Tc, double Pc, double w) {
-    // 0.29056 and 0.08775: the Rackett compressibility's fit to w.
-    const double ZRA = 0.29056 - 0.08775 * w;
-    return 0.40768 * R * Tc / Pc * (0.29441 - ZRA);
+    return *PenelouxShift(Equation::SoaveRedlichKwong, Tc, Pc, w);
 }
 
 std::unique_ptr<SaturationEquation> SaturationEquationFor(Equation equation, double Tc, double Pc, double w) {
-    if (equation == Equation::PengRobinson) return std::make_unique<PengRobinsonSaturation>(Tc, Pc, w);
-    return std::make_unique<CubicSaturation>(equation, Tc, Pc, w);
+    return std::make_unique<EquationSaturation>(EquationOfStateOf(equation), Tc, Pc, w);
 }

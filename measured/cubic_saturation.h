@@ -1,31 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A rival cubic equation as a SaturationEquation, and the one for any key.
+// An equation of state for one substance as a SaturationEquation, and the
+// one for any key.
 
 #include <memory>
 #include <string_view>
 
-#include "cubic_equation.h"
+#include "equation_of_state.h"
 #include "saturation_equation.h"
 
-class CubicSaturation : public SaturationEquation {
+class EquationSaturation : public SaturationEquation {
 public:
     // Tc (K), Pc (atm), w.
-    CubicSaturation(Equation equation, double Tc, double Pc, double w);
+    EquationSaturation(const EquationOfState& equation, double Tc, double Pc, double w);
 
-    std::string key() const override { return EquationKey(equation_); }
-    std::optional<SaturatedStates> at(double T) const override;
+    std::string key() const override { return equation_.key(); }
+    std::optional<SaturatedStates> at(double T) const override { return equation_.saturatedAt(substance_, T); }
     std::optional<double> criticalCompressibility() const override;
-    std::optional<double> penelouxShift() const override;
+    std::optional<double> penelouxShift() const override {
+        return equation_.penelouxShift(substance_.Tc, substance_.Pc, substance_.w);
+    }
+
+    const Substance& substance() const { return substance_; }
 
 private:
-    Equation equation_;
-    CubicModel model_;
+    const EquationOfState& equation_;
+    Substance substance_;
+};
+
+// Any equation by the generic cubic, Peng-Robinson's too.
+class CubicSaturation : public EquationSaturation {
+public:
+    CubicSaturation(Equation equation, double Tc, double Pc, double w)
+        : EquationSaturation(CubicEquationOfState(equation), Tc, Pc, w) {}
 };
 
 // The Peneloux shift for Soave-Redlich-Kwong from Tc (K), Pc (atm) and w, L/mol.
 double SoaveRedlichKwongPenelouxShift(double Tc, double Pc, double w);
 
-// Peng-Robinson's own code for pr, the generic cubic for the rivals.
+// The equation's own: Peng-Robinson's code for pr, the generic cubic for the rivals.
 std::unique_ptr<SaturationEquation> SaturationEquationFor(Equation equation, double Tc, double Pc, double w);

@@ -10,12 +10,7 @@
 #include <optional>
 #include <string>
 
-struct SaturatedStates {
-    double P;     // saturation pressure, atm
-    double Vliq;  // saturated liquid, L/mol
-    double Vgas;  // saturated vapour, L/mol
-    double heatOfVaporization;  // J/mol
-};
+#include "equation_of_state.h"
 
 class SaturationEquation {
 public:

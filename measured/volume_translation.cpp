@@ -34,10 +34,7 @@ std::optional<TranslationMethod> translationFromName(std::string_view name) {
 }
 
 double PengRobinsonPenelouxShift(double Tc, double Pc, double w) {
-    // 0.29056 and 0.08775: the Rackett compressibility's fit to w.
-    const double ZRA = 0.29056 - 0.08775 * w;
-    // 0.50033 and 0.25969: the Peneloux constants for Peng-Robinson.
-    return 0.50033 * R * Tc / Pc * (0.25969 - ZRA);
+    return *PenelouxShift(Equation::PengRobinson, Tc, Pc, w);
 }
 
 std::variant<VolumeTranslation, std::string> TranslationFor(TranslationMethod method, const SaturationEquation& equation,

@@ -12,8 +12,7 @@ Attraction AttractionAt(const Substance& substance, double T) {
     const double Tr = T / substance.Tc;
     const double root = 1 + substance.m * (1 - std::pow(Tr, 0.5));
     const double al = root * root;
-    // 0.45724: the Peng-Robinson attraction constant.
-    const double a = 0.45724 * al * (R * R) * (substance.Tc * substance.Tc) / substance.Pc;
+    const double a = PengRobinsonOmegaA * al * (R * R) * (substance.Tc * substance.Tc) / substance.Pc;
     return {Tr, al, a};
 }
 
@@ -88,10 +87,8 @@ void SetCoefficientsWith(RunState& state, const Substance& substance, double T, 
 
 void SetupSubstance(Substance& substance, RunState& state) {
     const double w = substance.w;
-    // 0.37464, 1.54226, 0.26992: the Peng-Robinson fit of m to the acentric factor.
-    substance.m = 0.37464 + 1.54226 * w - 0.26992 * (w * w);
-    // 0.0778: the Peng-Robinson co-volume constant.
-    substance.b = 0.0778 * R * substance.Tc / substance.Pc;
+    substance.m = PengRobinsonM[0] + PengRobinsonM[1] * w + PengRobinsonM[2] * (w * w);
+    substance.b = PengRobinsonOmegaB * R * substance.Tc / substance.Pc;
     SetCoefficients(state, substance, substance.Tc, substance.Pc);
     state.Ztemp = EqSolver::LiquidStart;
     const bool failedBefore = state.ErrorFlag != 0;

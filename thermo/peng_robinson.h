@@ -9,6 +9,12 @@
 // Gas constant, L atm/(mol K).
 inline constexpr double R = 0.08205;
 
+// The Peng-Robinson attraction and co-volume constants, dimensionless.
+inline constexpr double PengRobinsonOmegaA = 0.45724;
+inline constexpr double PengRobinsonOmegaB = 0.0778;
+// Its fit of m to the acentric factor: m = [0] + [1] w + [2] w^2.
+inline constexpr double PengRobinsonM[3] = {0.37464, 1.54226, -0.26992};
+
 // Reduced temperature, alpha and attraction parameter at one temperature.
 struct Attraction {
     double Tr;  // T / Tc, dimensionless

@@ -7,54 +7,16 @@
 #include <utility>
 
 #include "eos_calculus.h"
+#include "bracketed_root.h"
 #include "peng_robinson.h"
 
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// Relative step below which a root counts as found: a few ulps.
-constexpr double RootTolerance = 1e-15;
-// Steps after which a root search stops with its last value.
-constexpr int RootStepCap = 200;
 // Largest finite double, and the smallest positive normal one.
 constexpr double Largest = std::numeric_limits<double>::max();
 constexpr double SmallestNormal = std::numeric_limits<double>::min();
-
-struct ValueSlope {
-    double value;
-    double slope;
-};
-
-// A root of f between lo and hi, across which f changes sign once, rising or
-// falling. Newton steps from `x`, with a bisection whenever a step would leave
-// the bracket or fails to halve the step before last, so it always converges.
-template <class F>
-double bracketedRoot(F f, double lo, double hi, double x, bool rising) {
-    if (!(x > lo && x < hi)) x = 0.5 * (lo + hi);
-    double dx = hi - lo;
-    double dxBefore = dx;
-    for (int step = 0; step < RootStepCap; ++step) {
-        const ValueSlope fx = f(x);
-        if (!std::isfinite(fx.value)) return NaN;
-        if (fx.value == 0) return x;
-        if ((fx.value < 0) == rising) {
-            lo = x;
-        } else {
-            hi = x;
-        }
-        const double newton = fx.value / fx.slope;
-        double next = x - newton;
-        if (!(next > lo && next < hi) || std::fabs(2 * newton) > std::fabs(dxBefore)) {
-            next = 0.5 * (lo + hi);
-        }
-        dxBefore = dx;
-        dx = next - x;
-        if (next == x || std::fabs(dx) <= RootTolerance * std::fabs(next)) return next;
-        x = next;
-    }
-    return x;
-}
 
 // V/b at the critical point: the real root of v^3 - 3v^2 - 3v - 3, by Cardano.
 double criticalVolumeRatio() {

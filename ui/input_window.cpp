@@ -13,13 +13,12 @@
 #include <optional>
 #include <string>
 
-#include "cubic_equation.h"
+#include "equation_of_state.h"
 #include "equation_runs.h"
 #include "family_preview.h"
 #include "molar_mass_entry.h"
 #include "number_reader.h"
 #include "number_text.h"
-#include "run_driver.h"
 #include "substance_completer.h"
 #include "unit_entry.h"
 #include "utf8_text.h"

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <iostream>
 
+#include "equation_of_state.h"
 #include "number_text.h"
-#include "run_driver.h"
 #include "window_style.h"
 
 namespace {

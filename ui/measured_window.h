@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "cubic_equation.h"
+#include "equation_of_state.h"
 #include "measured_comparison.h"
 #include "substance_library.h"
 

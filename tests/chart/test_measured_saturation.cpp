@@ -73,6 +73,30 @@ TEST(MeasuredSaturationOverlay, NamesTheRunsEquationsOwnLiquid) {
     EXPECT_TRUE(overlays->note().contains(line)) << overlays->note().toStdString();
 }
 
+// Under a volume translation a rival's liquid beside the measured one is
+// moved by the rival's own shift, as the model's is by its own.
+TEST(MeasuredSaturationOverlay, MovesARivalsLiquidByItsOwnShift) {
+    RunInputs in = lectureInputs(VT);
+    std::ostringstream quiet;
+    const DiagramRun run = RunEquationDiagram(Equation::SoaveRedlichKwong, in, quiet);
+    ASSERT_EQ(run.state.ErrorFlag, 0);
+    ChartFigure fig(in, run.state);
+    auto* overlays = new ChartOverlays(fig, in, run.state);
+    overlays->setEquation(Equation::SoaveRedlichKwong);
+    const double c = SoaveRedlichKwongPenelouxShift(in.Tc, in.Pc, in.w);  // L/mol
+    overlays->setVolumeShift(c);
+    overlays->updateAvailability();
+    overlays->switchOn({ChartOverlays::Kind::MeasuredSaturation});
+    const auto curves = overlays->curves("Measured saturation");
+    ASSERT_EQ(curves.size(), 2u);
+    const double T = curves[1]->data()->begin()->value;  // K
+    const auto own = CubicSaturation(Equation::SoaveRedlichKwong, in.Tc, in.Pc, in.w).at(T);
+    ASSERT_TRUE(own);
+    ASSERT_NE(QString::number(own->Vliq - c, 'f', 5), QString::number(own->Vliq, 'f', 5));
+    const QString line = QStringLiteral("model: Vliq = ") + QString::number(own->Vliq - c, 'f', 5);
+    EXPECT_TRUE(overlays->note().contains(line)) << overlays->note().toStdString();
+}
+
 }  // namespace
 
 #include "measured_file.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "equation_runs.h"
+#include "cubic_runs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,10 +31,6 @@ double rootVolume(const CubicModel& model, double T, double P, double a, bool li
     return (liquid ? roots.Z[0] : roots.Z[roots.count - 1]) * R * T / P;
 }
 
-// As the model's runs: below Tc and below the equation's own critical point.
-bool twoPhaseTemperature(const Substance& s, double T) { return T < s.Tc && !(T >= s.Tcrit); }
-bool twoPhasePressure(const Substance& s, double P) { return P < s.Pc && !(P >= s.Pcrit); }
-
 CriticalPoint criticalOf(const Substance& s) { return {s.Tcrit, s.Pcrit, s.Vcrit}; }
 
 void setSaturated(RunState& state, double T, double P, double Vliq, double Vgas) {
@@ -64,7 +60,7 @@ void isotherm(const RunInputs& in, const CubicModel& model, const Substance& s, 
     const double T = in.Tin;  // K
     setAttraction(state, model, T);
     const double a = state.a;
-    if (twoPhaseTemperature(s, T)) {
+    if (TwoPhaseTemperature(s, T)) {
         const auto sat = CubicSaturationAt(model, criticalOf(s), T);
         if (!sat) {
             FailRun(state, "saturation at T = " + failureNumber(T) + " K has no pressure that a double can hold");
@@ -107,7 +103,7 @@ void isobar(const RunInputs& in, const CubicModel& model, const Substance& s, Ru
             RunProgress* progress) {
     const double P = in.Pin;  // atm
     state.P = P;
-    const bool twoPhase = twoPhasePressure(s, P);
+    const bool twoPhase = TwoPhasePressure(s, P);
     if (twoPhase) {
         const auto sat = CubicSaturationTemperatureAt(model, criticalOf(s), P);
         if (!sat) {
@@ -146,7 +142,7 @@ void isochore(const RunInputs& in, const CubicModel& model, const Substance& s, 
         const double T = state.Temperature[i];
         state.Temperatureeq[i] = T;
         state.Pressure[i] = CubicPressure(model, T, Vin, CubicAttraction(model, T));
-        if (!twoPhaseTemperature(s, T)) {
+        if (!TwoPhaseTemperature(s, T)) {
             // Above Tc, and above the equation's own critical temperature, the
             // vapour-pressure curve stays at the critical point.
             state.Temperatureeq[i] = s.Tc;
@@ -202,12 +198,12 @@ void failOnNonFinite(int typeSelect, RunState& state) {
 
 }  // namespace
 
-CubicModel EquationModel(Equation equation, const RunInputs& inputs) {
+CubicModel CubicModelOf(Equation equation, const RunInputs& inputs) {
     return MakeCubicModel(equation, inputs.Tc, inputs.Pc, inputs.w);
 }
 
-Substance EquationSubstance(Equation equation, const RunInputs& inputs) {
-    const CubicModel model = EquationModel(equation, inputs);
+Substance CubicSubstance(Equation equation, const RunInputs& inputs) {
+    const CubicModel model = CubicModelOf(equation, inputs);
     Substance s{inputs.Mname, inputs.Tc, inputs.Pc, inputs.w};
     s.m = model.m;
     s.b = model.b;
@@ -219,12 +215,11 @@ Substance EquationSubstance(Equation equation, const RunInputs& inputs) {
     return s;
 }
 
-std::string EquationInputProblem(Equation equation, const RunInputs& inputs) {
-    if (equation == Equation::PengRobinson) return InputProblem(inputs);
+std::string CubicInputProblem(Equation equation, const RunInputs& inputs) {
     RunInputs checked = inputs;
     if (checked.TypeSelect == TP) checked.Vin = std::numeric_limits<double>::max();
     if (std::string problem = InputProblem(checked); !problem.empty()) return problem;
-    const CubicModel model = EquationModel(equation, inputs);
+    const CubicModel model = CubicModelOf(equation, inputs);
     if (inputs.TypeSelect == TP && !(std::isfinite(inputs.Vin) && inputs.Vin > model.b)) {
         return "Vin = " + numberText(inputs.Vin) + ": must be a number greater than the co-volume b = " +
                numberText(model.b) + " L/mol";
@@ -232,33 +227,31 @@ std::string EquationInputProblem(Equation equation, const RunInputs& inputs) {
     return {};
 }
 
-Family EquationFamilyOf(Equation equation, const RunInputs& base, const std::vector<double>& values) {
-    if (equation == Equation::PengRobinson) return FamilyOf(base, values);
+Family CubicFamilyOf(Equation equation, const RunInputs& base, const std::vector<double>& values) {
     for (double value : values) {
         RunInputs member = base;
         FamilyConstant(member) = value;
-        if (std::string problem = EquationInputProblem(equation, member); !problem.empty()) return {{}, problem};
+        if (std::string problem = CubicInputProblem(equation, member); !problem.empty()) return {{}, problem};
     }
     // Every rival's b is at least the model's, so the model's own check of
     // each member passes now and only its limit on points is left.
     return FamilyOf(base, values);
 }
 
-DiagramRun RunEquationDiagram(Equation equation, const RunInputs& inputs, std::ostream& diagnostics,
-                              RunProgress* progress) {
-    if (equation == Equation::PengRobinson) return RunDiagram(inputs, diagnostics, progress);
+DiagramRun RunCubicDiagram(Equation equation, const RunInputs& inputs, std::ostream& diagnostics,
+                           RunProgress* progress) {
     // The model's refusals but for Vin, which the model's run gives with the same line.
     RunInputs checked = inputs;
     if (checked.TypeSelect == TP) checked.Vin = std::numeric_limits<double>::max();
     if (!InputProblem(checked).empty()) return RunDiagram(inputs, diagnostics, progress);
-    const CubicModel model = EquationModel(equation, inputs);
-    if (const std::string problem = EquationInputProblem(equation, inputs); !problem.empty()) {
+    const CubicModel model = CubicModelOf(equation, inputs);
+    if (const std::string problem = CubicInputProblem(equation, inputs); !problem.empty()) {
         diagnostics << problem << '\n';
         DiagramRun run{Substance{inputs.Mname, inputs.Tc, inputs.Pc, inputs.w}, RunState(inputs.div)};
         FailRun(run.state, problem);
         return run;
     }
-    DiagramRun run{EquationSubstance(equation, inputs), RunState(inputs.div, inputs.TypeSelect)};
+    DiagramRun run{CubicSubstance(equation, inputs), RunState(inputs.div, inputs.TypeSelect)};
     if (progress != nullptr && inputs.TypeSelect != VP) progress->total = run.state.Temperature.size();
     switch (inputs.TypeSelect) {
     case VP: isotherm(inputs, model, run.substance, run.state); break;
@@ -273,11 +266,11 @@ DiagramRun RunEquationDiagram(Equation equation, const RunInputs& inputs, std::o
     return run;
 }
 
-EquationOverlays OverlaysOf(Equation equation, int typeSelect, const DiagramRun& run, int points) {
+CubicOverlays CubicOverlaysOf(Equation equation, int typeSelect, const DiagramRun& run, int points) {
     const Substance& s = run.substance;
     const RunState& state = run.state;
     const CubicModel model = MakeCubicModel(equation, s.Tc, s.Pc, s.w);
-    EquationOverlays out;
+    CubicOverlays out;
     out.envelope = CubicPhaseEnvelope(model, points, DiagramVolumeLimit(typeSelect, state));
     if (typeSelect == VP && out.envelope && state.T < s.Tc) {
         out.loop = CubicIsothermLoop(model, out.envelope->critical, state.T, state.Peq, state.Vliq, state.Vgas, points);
