@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "equation_of_state.h"
 #include "equation_runs.h"
 #include "json_text.h"
 #include "phase_envelope.h"
@@ -180,11 +181,11 @@ void addLoopProperties(std::string& json, const EnergySettings& settings, const 
     if (at == std::string::npos) return;
     const std::size_t end = json.find('}', at);
     const RunState& state = run.state;
+    // The same loop as the overlay's, point for point.
+    const EquationOfState& eos = EquationOfStateOf(equation);
     std::optional<IsothermLoop> loop;
-    if (equation != Equation::PengRobinson) {
-        loop = OverlaysOf(equation, VP, run, OverlayPoints).loop;
-    } else if (const auto critical = ModelCriticalPoint(run.substance); critical && state.T < run.substance.Tc) {
-        loop = TraceIsothermLoop(run.substance, *critical, state.T, state.Peq, state.Vliq, state.Vgas, OverlayPoints);
+    if (const auto critical = eos.criticalPoint(run.substance); critical && state.T < run.substance.Tc) {
+        loop = eos.loop(run.substance, *critical, state.T, state.Peq, state.Vliq, state.Vgas, OverlayPoints);
     }
     std::vector<double> G, Z;
     if (loop) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cubic_departures.h"
 #include "cubic_equation.h"
 #include "phase_envelope.h"
 #include "run_driver.h"
@@ -43,6 +44,9 @@ public:
     // Its generic cubic form for Tc (K), Pc (atm) and w: a(T), da/dT and b,
     // from which the residual functions at (T, V) follow.
     CubicModel cubic(double Tc, double Pc, double w) const { return MakeCubicModel(equation(), Tc, Pc, w); }
+    // The residual functions (Z, ln phi, H, S and G less the ideal gas's) at
+    // T (K) and V (L/mol), in closed form from the model's a(T), da/dT and b.
+    static Departure departureAt(const CubicModel& model, double T, double V) { return CubicDepartureAt(model, T, V); }
 
     // The line a run of `inputs` is refused with; empty when it would run.
     virtual std::string inputProblem(const RunInputs& inputs) const = 0;
