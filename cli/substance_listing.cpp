@@ -10,8 +10,8 @@
 #include "substance_library.h"
 #include "utf8_text.h"
 
-std::string unknownSubstance(std::string_view key) {
-    std::string problem = "--substance: no substance named " + quotedText(key) + " in the library";
+std::string unknownSubstance(std::string_view key, std::string_view option) {
+    std::string problem = std::string(option) + ": no substance named " + quotedText(key) + " in the library";
     const auto near = SubstanceLibrary::builtin().closeMatches(key, 5);
     for (std::size_t i = 0; i < near.size(); ++i) {
         problem += (i == 0 ? "; close matches: " : ", ") + near[i]->name;
@@ -19,15 +19,15 @@ std::string unknownSubstance(std::string_view key) {
     return problem + " (see --list-substances)";
 }
 
-const Compound& substanceOf(std::string_view key) {
+const Compound& substanceOf(std::string_view key, std::string_view option) {
     const SubstanceLibrary& library = SubstanceLibrary::builtin();
     if (const Compound* found = library.find(key)) return *found;
     std::vector<const Compound*> same;
     for (const Compound& c : library.substances())
         if (!key.empty() && (c.formula == key || c.hill == key)) same.push_back(&c);
     if (same.size() == 1) return *same.front();
-    if (same.empty()) throw UsageError{unknownSubstance(key)};
-    std::string problem = "--substance: " + quotedText(key) + " is the formula of " + std::to_string(same.size()) + " compounds: ";
+    if (same.empty()) throw UsageError{unknownSubstance(key, option)};
+    std::string problem = std::string(option) + ": " + quotedText(key) + " is the formula of " + std::to_string(same.size()) + " compounds: ";
     for (std::size_t i = 0; i < same.size() && i < 5; ++i) problem += (i == 0 ? "" : ", ") + same[i]->name;
     throw UsageError{problem + (same.size() > 5 ? ", ...; name one" : "; name one")};
 }

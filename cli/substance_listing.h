@@ -16,13 +16,13 @@ struct ListRequest {
     bool json = false;
 };
 
-// The problem of --substance naming no compound, with close matches.
-std::string unknownSubstance(std::string_view key);
+// The problem of `option` (--substance) naming no compound, with close matches.
+std::string unknownSubstance(std::string_view key, std::string_view option = "--substance");
 
 // The compound of --substance: by name or CAS number, else by a formula
 // (structure or molecular, letters as typed) that only one compound has.
-// Throws UsageError when none or several match.
-const Compound& substanceOf(std::string_view key);
+// Throws UsageError, naming `option`, when none or several match.
+const Compound& substanceOf(std::string_view key, std::string_view option = "--substance");
 
 // Columns of the list, padded to the widest entry.
 std::string substanceTable(const std::vector<const Compound*>& found);

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <map>
 
+#include "measured_file.h"
 #include "substance_library.h"
 
 namespace {
@@ -30,19 +30,26 @@ private:
 
 const double nan = std::nan("");
 
-template <typename Correlation>
-std::optional<PropertyDeviation> compare(const Correlation& correlation, double Tc, StatesCache& cache,
-                                         const std::function<double(const SaturatedStates&)>& model,
-                                         const std::function<double(const Correlation&, double)>& measured,
-                                         const std::optional<DoubtfulRange>& doubtful) {
-    const std::vector<double> Ts = ComparisonTemperatures(Tc, correlation.Tmin, correlation.Tmax);
+// The model's property at each of `Ts`, NaN where the equation has no two phases.
+template <typename Model>
+std::vector<double> modelAt(const std::vector<double>& Ts, StatesCache& cache, const Model& model) {
+    std::vector<double> values(Ts.size(), nan);
+    for (std::size_t i = 0; i < Ts.size(); ++i)
+        if (const auto& states = cache.at(Ts[i])) values[i] = model(*states);
+    return values;
+}
+
+// The deviation over the trusted points, with those above `doubtful` kept
+// apart beside it; none when no point has both values.
+std::optional<PropertyDeviation> trustedDeviation(const std::vector<double>& Ts, const std::vector<double>& model,
+                                                  const std::vector<double>& measured,
+                                                  const std::optional<DoubtfulRange>& doubtful) {
     std::vector<double> T[2], modelValues[2], measuredValues[2];  // trusted, doubtful
-    for (double t : Ts) {
-        const int k = doubtful && t > doubtful->above ? 1 : 0;
-        const auto& states = cache.at(t);
-        T[k].push_back(t);
-        modelValues[k].push_back(states ? model(*states) : nan);
-        measuredValues[k].push_back(correlation.covers(t) ? measured(correlation, t) : nan);
+    for (std::size_t i = 0; i < Ts.size(); ++i) {
+        const int k = doubtful && Ts[i] > doubtful->above ? 1 : 0;
+        T[k].push_back(Ts[i]);
+        modelValues[k].push_back(model[i]);
+        measuredValues[k].push_back(measured[i]);
     }
     auto d = DeviationOf(T[0], modelValues[0], measuredValues[0]);
     const auto beyond = DeviationOf(T[1], modelValues[1], measuredValues[1]);
@@ -60,6 +67,34 @@ std::optional<PropertyDeviation> compare(const Correlation& correlation, double 
     d->doubtfulMeasured = beyond->measured;
     return d;
 }
+
+template <typename Correlation, typename Model, typename Measured>
+std::optional<PropertyDeviation> compare(const Correlation& correlation, double Tc, StatesCache& cache, const Model& model,
+                                         const Measured& measured, const std::optional<DoubtfulRange>& doubtful) {
+    const std::vector<double> Ts = ComparisonTemperatures(Tc, correlation.Tmin, correlation.Tmax);
+    std::vector<double> measuredValues(Ts.size(), nan);
+    for (std::size_t i = 0; i < Ts.size(); ++i)
+        if (correlation.covers(Ts[i])) measuredValues[i] = measured(correlation, Ts[i]);
+    return trustedDeviation(Ts, modelAt(Ts, cache, model), measuredValues, doubtful);
+}
+
+// The comparison's identity, before any property is compared.
+MeasuredComparison comparisonOf(const Compound& compound, const SaturationEquation& equation,
+                                const VolumeTranslation& translation) {
+    MeasuredComparison result;
+    result.substance = compound.name;
+    result.cas = compound.cas;
+    result.equation = equation.key();
+    result.Tc = compound.Tc;
+    result.translation = translation;
+    result.ZcModel = equation.criticalCompressibility();
+    result.ZcMeasured = compound.Zc;
+    return result;
+}
+
+const auto pressureOf = [](const SaturatedStates& s) { return s.P; };
+const auto liquidVolumeOf = [](const SaturatedStates& s) { return s.Vliq; };
+const auto heatOf = [](const SaturatedStates& s) { return s.heatOfVaporization; };
 
 }  // namespace
 
@@ -90,6 +125,22 @@ std::optional<PropertyDeviation> DeviationOf(const std::vector<double>& T, const
     return d;
 }
 
+DeviationCurve DeviationCurveOf(const PropertyDeviation& d, double Tc) {
+    DeviationCurve curve;
+    const auto add = [Tc](const std::vector<double>& T, const std::vector<double>& model,
+                          const std::vector<double>& measured, std::vector<double>& x, std::vector<double>& y) {
+        for (std::size_t i = 0; i < T.size(); ++i) {
+            x.push_back(T[i] / Tc);
+            y.push_back((model[i] / measured[i] - 1) * 100);  // %
+        }
+    };
+    add(d.T, d.model, d.measured, curve.x, curve.y);
+    add(d.doubtfulT, d.doubtfulModel, d.doubtfulMeasured, curve.doubtfulX, curve.doubtfulY);
+    return curve;
+}
+
+std::string MeasuredDataSource(const MeasuredComparison& r) { return r.source.empty() ? "ChemSep" : r.source; }
+
 std::vector<double> ComparisonTemperatures(double Tc, double Tmin, double Tmax, int count) {
     const double from = std::max(Tmin, ComparisonLowTr * Tc);  // K
     const double to = std::min(Tmax, ComparisonHighTr * Tc);   // K
@@ -101,42 +152,55 @@ std::vector<double> ComparisonTemperatures(double Tc, double Tmin, double Tmax, 
 
 MeasuredComparison CompareWithMeasured(const Compound& compound, const SaturationEquation& equation,
                                        const VolumeTranslation& translation) {
-    MeasuredComparison result;
-    result.substance = compound.name;
-    result.cas = compound.cas;
-    result.equation = equation.key();
-    result.Tc = compound.Tc;
-    result.translation = translation;
-    result.ZcModel = equation.criticalCompressibility();
-    result.ZcMeasured = compound.Zc;
+    MeasuredComparison result = comparisonOf(compound, equation, translation);
     result.consistency = ConsistencyOf(compound);
     const CorrelationConsistency& trust = result.consistency;
     StatesCache cache(equation);
     const double Tc = compound.Tc;
     if (compound.vapourPressure) {
-        result.vapourPressure = compare<VapourPressure>(
-            *compound.vapourPressure, Tc, cache, [](const SaturatedStates& s) { return s.P; },
-            [](const VapourPressure& c, double T) { return c.atm(T); }, trust.vapourPressure.doubtful);
+        result.vapourPressure = compare(*compound.vapourPressure, Tc, cache, pressureOf,
+                                        [](const VapourPressure& c, double T) { return c.atm(T); },
+                                        trust.vapourPressure.doubtful);
     }
     // kmol/m^3 in the file is mol/L: its inverse is the volume in L/mol.
     const auto liquidVolume = [](const PropertyCorrelation& c, double T) { return 1 / c.value(T); };
     if (compound.liquidDensity) {
-        result.liquidVolume = compare<PropertyCorrelation>(
-            *compound.liquidDensity, Tc, cache, [](const SaturatedStates& s) { return s.Vliq; }, liquidVolume,
-            trust.liquidDensity.doubtful);
+        result.liquidVolume =
+            compare(*compound.liquidDensity, Tc, cache, liquidVolumeOf, liquidVolume, trust.liquidDensity.doubtful);
         if (translation.method != TranslationMethod::None) {
-            result.liquidVolumeTranslated = compare<PropertyCorrelation>(
+            result.liquidVolumeTranslated = compare(
                 *compound.liquidDensity, Tc, cache,
                 [&](const SaturatedStates& s) { return translation.translated(s.Vliq); }, liquidVolume,
                 trust.liquidDensity.doubtful);
         }
     }
     if (compound.heatOfVaporization) {
-        result.heatOfVaporization = compare<PropertyCorrelation>(
-            *compound.heatOfVaporization, Tc, cache, [](const SaturatedStates& s) { return s.heatOfVaporization; },
-            [](const PropertyCorrelation& c, double T) { return c.value(T) * MolPerKmol; },
-            trust.heatOfVaporization.doubtful);
+        result.heatOfVaporization =
+            compare(*compound.heatOfVaporization, Tc, cache, heatOf,
+                    [](const PropertyCorrelation& c, double T) { return c.value(T) * MolPerKmol; },
+                    trust.heatOfVaporization.doubtful);
     }
+    return result;
+}
+
+MeasuredComparison CompareWithPoints(const Compound& compound, const SaturationEquation& equation,
+                                     const VolumeTranslation& translation, const MeasuredPoints& points,
+                                     const std::string& source) {
+    MeasuredComparison result = comparisonOf(compound, equation, translation);
+    result.source = source;
+    StatesCache cache(equation);
+    // The user's own points: nothing held in doubt.
+    const auto against = [&](const std::vector<double>& measured, const auto& model) {
+        return trustedDeviation(points.T, modelAt(points.T, cache, model), measured, std::nullopt);
+    };
+    if (points.hasP) result.vapourPressure = against(points.P, pressureOf);
+    if (points.hasVliq) {
+        result.liquidVolume = against(points.Vliq, liquidVolumeOf);
+        if (translation.method != TranslationMethod::None)
+            result.liquidVolumeTranslated =
+                against(points.Vliq, [&](const SaturatedStates& s) { return translation.translated(s.Vliq); });
+    }
+    if (points.hasHvap) result.heatOfVaporization = against(points.Hvap, heatOf);
     return result;
 }
 

@@ -46,6 +46,13 @@ struct PropertyDeviation {
 std::optional<PropertyDeviation> DeviationOf(const std::vector<double>& T, const std::vector<double>& model,
                                              const std::vector<double>& measured);
 
+// A deviation chart's points of `d`: T/Tc (of `Tc`, K) and the deviation in
+// per cent, at the trusted points and apart at the doubtful ones.
+struct DeviationCurve {
+    std::vector<double> x, y, doubtfulX, doubtfulY;
+};
+DeviationCurve DeviationCurveOf(const PropertyDeviation& d, double Tc);
+
 // `count` temperatures equally spaced from max(Tmin, 0.4 Tc) to
 // min(Tmax, 0.95 Tc), K; empty when that range is empty.
 std::vector<double> ComparisonTemperatures(double Tc, double Tmin, double Tmax, int count = ComparisonPoints);
@@ -70,6 +77,10 @@ struct MeasuredComparison {
 // is none.
 MeasuredComparison CompareWithMeasured(const Compound& compound, const SaturationEquation& equation,
                                        const VolumeTranslation& translation);
+
+// Whose measured data a comparison holds, as a chart's title names it: the
+// user's file, or the library's source.
+std::string MeasuredDataSource(const MeasuredComparison& r);
 
 struct MeasuredPoints;
 

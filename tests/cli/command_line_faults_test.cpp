@@ -60,6 +60,8 @@ TEST(CliRefusals, NameTheProblemAndWriteNothing) {
         {methane + isotherm + Args{"--frobnicate=1"}, ExitUsage, "barovane-cli: unknown option \"--frobnicate\""},
         {Args{"--substance", "C4H10"} + isotherm, ExitUsage,
          "barovane-cli: --substance: \"C4H10\" is the formula of 2 compounds: N-butane, Isobutane; name one"},
+        {Args{"--against-measured", "C4H10"}, ExitUsage,
+         "barovane-cli: --against-measured: \"C4H10\" is the formula of 2 compounds: N-butane, Isobutane; name one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -85,6 +87,10 @@ TEST(CliLine, SpellingsOfOneLineWriteTheSameBytes) {
         EXPECT_EQ(r.status, ExitOk) << r.err;
         EXPECT_EQ(r.out, plain.out) << args.front();
     }
+    // --against-measured takes a formula only one compound has, as --substance does.
+    const CliResult byName = runWith({"--against-measured", "carbon dioxide", "--format", "json"});
+    ASSERT_EQ(byName.status, ExitOk) << byName.err;
+    EXPECT_EQ(runWith({"--against-measured", "CO2", "--format", "json"}).out, byName.out);
     // Negative values after '=', and the minus sign the figures print.
     const CliResult hyphen = runWith(methane + Args{"--type", "V-P", "--tin", "-123.15degC", "--pinit", "5", "--pfin",
                                                     "60", "--div", "20", "--format", "json"});
