@@ -203,6 +203,7 @@ static std::string runJson(const Request& request, const DiagramRun& run, const 
     if (request.overlays) {
         bytes += overlayJsonMembers(in.TypeSelect, run, request.equation, request.units,
                                     translation.method == TranslationMethod::None ? 0 : translation.c);
+        if (request.measured) bytes += measuredJsonMember(*request.measured, request.measuredSource, request.units);
     }
     if (request.energy) {
         const RunInputs model = modelInputs(in, translation);
@@ -423,8 +424,8 @@ int runCli(std::span<const std::string_view> line, std::ostream& out, std::ostre
             if (const auto clash = figureOutputClash(*figure, request.output)) throw UsageError{*clash};
             draw = check.draw;
         }
-        if (measuredOption.path && (draw & DrawMeasured) == 0)
-            throw UsageError{"option --measured goes with --draw measured or --against-measured"};
+        if (measuredOption.path && (draw & DrawMeasured) == 0 && overlays != 1)
+            throw UsageError{"option --measured goes with --draw measured, --overlays or --against-measured"};
         if (overlays > 1) throw UsageError{"option " + std::string(overlaysSwitch) + " given twice"};
         // The data file has no room for them: asking for them there is a mistake, not a no-op.
         if (overlays == 1 && !request.json) {
@@ -453,8 +454,15 @@ int runCli(std::span<const std::string_view> line, std::ostream& out, std::ostre
             err << program << ": " << *problem << '\n' << std::flush;
             return ExitUsage;
         }
-        figure->measuredPoints = std::get<LoadedPoints>(loaded).points;
-        figure->measuredSource = std::get<LoadedPoints>(loaded).source;
+        const LoadedPoints& points = std::get<LoadedPoints>(loaded);
+        if (figure) {
+            figure->measuredPoints = points.points;
+            figure->measuredSource = points.source;
+        }
+        if (request.overlays) {
+            request.measured = points.points;
+            request.measuredSource = points.source;
+        }
     }
     // The run and the writing of its text on the threads asked for.
     std::optional<tbb::global_control> limit;

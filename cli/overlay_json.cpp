@@ -13,6 +13,7 @@
 
 #include "equation_of_state.h"
 #include "json_text.h"
+#include "measured_saturation.h"
 #include "vapour_pressure_curve.h"
 
 namespace {
@@ -88,6 +89,15 @@ std::string overlayJsonMembers(int typeSelect, const DiagramRun& run, Equation e
         appendObject<const std::vector<double>*>(out, "correlation",
                                                  {{"Temperature", curve ? &curve->Temperature : &empty},
                                                   {"Pressure", curve ? &curve->Pressure : &empty}}, units);
+        // Where the correlation runs off near Tc, the range named as the chart shades it.
+        if (const auto doubt = curve ? MeasuredVapourPressureDoubt(substance.Mname) : std::nullopt) {
+            out.pop_back();  // the object's brace, put back after the range
+            out += ",\"doubtful\":{\"above\":";
+            appendJsonNumber(out, units.classic() ? doubt->above : units.show(doubt->above, Quantity::Temperature));
+            out += ",\"reason\":";
+            appendJsonString(out, doubt->reason);
+            out += "}}";
+        }
     }
     if (typeSelect == VP) {
         // Only a run below Tc has a two-phase range to draw the loop through.
@@ -100,5 +110,16 @@ std::string overlayJsonMembers(int typeSelect, const DiagramRun& run, Equation e
             out, "loop", {{"Volume", loop ? &loop->Volume : &empty}, {"Pressure", loop ? &loop->Pressure : &empty}}, units, shift);
         appendObject<double>(out, "areas", {{"above", loop ? loop->above : NaN}, {"below", loop ? loop->below : NaN}}, units);
     }
+    return out;
+}
+
+std::string measuredJsonMember(const MeasuredPoints& points, const std::string& source, const UnitSystem& units) {
+    std::string out;
+    // Real volumes: no translation moves them.
+    appendObject<const std::vector<double>*>(out, "measured", {{"T", &points.T}, {"P", &points.P}, {"Vliq", &points.Vliq}},
+                                             units);
+    std::string named = "\"source\":";
+    appendJsonString(named, source);
+    out.insert(out.find('{') + 1, named + ",");
     return out;
 }

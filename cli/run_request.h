@@ -4,6 +4,7 @@
 // The run's command line read into what the run needs: the inputs, the
 // outputs asked for, the equations and the units.
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +14,7 @@
 #include "cli_units.h"
 #include "energy_options.h"
 #include "equation_options.h"
+#include "measured_file.h"
 #include "run_records.h"
 #include "typed_units.h"
 
@@ -37,6 +39,9 @@ struct Request {
     // --properties: the energies of the run's equation and of each rival.
     std::optional<EnergySettings> energy;
     std::vector<EnergyModel> energyModels;  // the run's, then one per --compare
+    // --measured FILE beside --overlays: the user's points and the file's name.
+    std::shared_ptr<const MeasuredPoints> measured;
+    std::string measuredSource;
 };
 
 // The switches, options without a value.

@@ -334,4 +334,52 @@ TEST(AgainstMeasured, MeasuredDataFromTheUsersFile) {
     std::remove(bad.c_str());
 }
 
+// --overlays: the doubtful range beside the library's vapour pressure where it
+// has one (none for methane), and the user's own points with their file named.
+TEST(MeasuredOverlays, DoubtfulRangeAndTheUsersPointsInTheJson) {
+    const std::vector<std::string> isochore = {"--type", "T-P", "--vin", "0.5", "--tinit", "300", "--tfin", "600",
+                                               "--div", "30", "--format", "json", "--overlays"};
+    const auto with = [&](std::vector<std::string> head, const std::vector<std::string>& tail) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return run(head);
+    };
+    const CliResult decane = with({"--substance", "n-decane"}, isochore);
+    ASSERT_EQ(decane.status, 0) << decane.err;
+    const std::size_t correlation = decane.out.find("\"correlation\":{");
+    ASSERT_NE(correlation, std::string::npos);
+    EXPECT_NE(decane.out.find("\"doubtful\":{\"above\":488.6", correlation), std::string::npos)
+        << decane.out.substr(correlation, 300);
+    EXPECT_NE(decane.out.find("\"reason\":\"the vapour-pressure correlation reaches 0.50 Pc", correlation),
+              std::string::npos);
+    // In the units asked for.
+    const CliResult celsius = with({"--substance", "n-decane", "--temperature-unit", "degC"}, isochore);
+    EXPECT_NE(celsius.out.find("\"doubtful\":{\"above\":215.4"), std::string::npos);
+    const CliResult methane = with({"--substance", "methane", "--tinit", "100", "--tfin", "200"},
+                                   {"--type", "T-P", "--vin", "0.1", "--div", "30", "--format", "json", "--overlays"});
+    ASSERT_EQ(methane.status, 0) << methane.err;
+    EXPECT_EQ(methane.out.find("\"doubtful\""), std::string::npos);
+    EXPECT_EQ(methane.out.find("\"measured\""), std::string::npos);
+
+    const std::string path = testing::TempDir() + "decane_points.csv";
+    std::ofstream(path) << "T(K),Psat(bar),rhoL(kg/m3)\n400,0.2,650\n450,0.7,\n";
+    const CliResult mine = with({"--substance", "n-decane", "--measured", path}, isochore);
+    ASSERT_EQ(mine.status, 0) << mine.err;
+    const std::size_t measured = mine.out.find("\"measured\":{\"source\":\"decane_points.csv\",");
+    ASSERT_NE(measured, std::string::npos) << mine.out.substr(mine.out.size() - 400);
+    const std::string points = mine.out.substr(measured);
+    EXPECT_EQ(member(points, "T"), "[400,450]");
+    EXPECT_NEAR(std::stod(member(points, "P").substr(1)), 0.2e5 / 101325, 1e-12);
+    // The molar mass over 650 kg/m3; no value where the file has none.
+    const std::string V = member(points, "Vliq");
+    EXPECT_NEAR(std::stod(V.substr(1)), SubstanceLibrary::builtin().find("n-decane")->molarMass / 650, 1e-12) << V;
+    EXPECT_EQ(V.substr(V.find(',')), ",null]");
+    // Without --overlays or --draw measured, --measured has nothing to go with.
+    const CliResult alone = run({"--substance", "n-decane", "--measured", path, "--type", "V-P", "--tin", "400",
+                                 "--pinit", "0.1", "--pfin", "5", "--div", "10"});
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_EQ(alone.err.substr(0, alone.err.find('\n')),
+              "barovane-cli: option --measured goes with --draw measured, --overlays or --against-measured");
+    std::remove(path.c_str());
+}
+
 }  // namespace
