@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "molar_mass.h"
 #include "number_reader.h"
 #include "substance_library.h"
 #include "utf8_text.h"
@@ -45,19 +46,9 @@ CliUnitsParse cliUnits(std::optional<std::string_view> preset, std::optional<std
     }
     if (substance) u.molarMass = substance->molarMass;
     if (molarMass) {
-        // g/mol, also typed as such or as kg/kmol.
-        std::string_view number = *molarMass;
-        for (std::string_view unit : {"g/mol", "kg/kmol"}) {
-            if (number.ends_with(unit)) {
-                number.remove_suffix(unit.size());
-                break;
-            }
-        }
-        const auto M = readDecimal(number);
-        // Below hydrogen's or far above any pure compound's, volumes per mass overflow or mean nothing.
-        constexpr double lightest = 1, heaviest = 1e6;  // g/mol
-        if (!M || !(*M >= lightest && *M <= heaviest)) {
-            parse.problem = "--molar-mass: " + quotedText(*molarMass) + " is not a molar mass in g/mol from 1 to 1000000";
+        const auto M = readMolarMass(*molarMass);
+        if (!M) {
+            parse.problem = "--molar-mass: " + quotedText(*molarMass) + " " + std::string(MolarMassRange);
             return parse;
         }
         u.molarMass = *M;

@@ -250,6 +250,10 @@ bool InputWindow::get_param() {
         return false;
     }
     const TypeRows& rows = rowsOf(type);
+    if (const auto absurd = molarMassProblem(this)) {
+        std::cerr << *absurd << "\n";
+        return false;
+    }
     const double molarMass = molarMassIn(this, inputs_.Mname);  // g/mol, for a volume per mass
     for (const TypeRow& row : rows) {
         const bool read = family_ && &row == &rows.front()

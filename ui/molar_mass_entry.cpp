@@ -3,11 +3,11 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <cmath>
 
-#include "number_reader.h"
+#include "molar_mass.h"
 #include "quantity_reader.h"
 #include "unit_entry.h"
+#include "utf8_text.h"
 #include "window_style.h"
 
 namespace {
@@ -48,18 +48,26 @@ void addMolarMassEntry(QWidget* window, QLineEdit* volume, const std::string& su
     made.push_back(entry);
 }
 
+namespace {
+
+// The entry while it is shown, or null.
+const QLineEdit* shownEntry(const QWidget* window) {
+    const auto* entry = window->findChild<const QLineEdit*>(QStringLiteral("M_in"), Qt::FindDirectChildrenOnly);
+    return entry && !entry->isHidden() ? entry : nullptr;
+}
+
+}  // namespace
+
 double molarMassIn(const QWidget* window, const std::string& substance) {
     if (const double library = libraryMolarMass(substance); library > 0)
         return library;
-    const auto* entry = window->findChild<const QLineEdit*>(QStringLiteral("M_in"), Qt::FindDirectChildrenOnly);
-    if (!entry || entry->isHidden())
-        return 0;
-    std::string text = entry->text().toStdString();
-    for (const char* unit : {"g/mol", "kg/kmol"})
-        if (text.ends_with(unit)) {
-            text.resize(text.size() - std::string(unit).size());
-            break;
-        }
-    const auto M = readDecimal(text);
-    return M && std::isfinite(*M) && *M > 0 ? *M : 0;
+    const QLineEdit* entry = shownEntry(window);
+    return entry ? readMolarMass(entry->text().toStdString()).value_or(0) : 0;
+}
+
+std::optional<std::string> molarMassProblem(const QWidget* window) {
+    const QLineEdit* entry = shownEntry(window);
+    if (!entry || entry->text().trimmed().isEmpty() || readMolarMass(entry->text().toStdString()))
+        return std::nullopt;
+    return "M: " + quotedText(entry->text().toStdString()) + " " + std::string(MolarMassRange);
 }

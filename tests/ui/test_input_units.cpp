@@ -132,6 +132,19 @@ TEST_F(InputUnitsTest, AVolumePerMassAsksForTheMolarMassOfASubstanceOutsideTheLi
     click("run_button");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("needs the substance's molar mass"), std::string::npos);
     EXPECT_EQ(accepted.count(), 0);
+    // An absurd molar mass is refused in the window, as the command line refuses it.
+    for (const char* absurd : {"1e-310", "0.5", "2e6"}) {
+        type("M_in", QString::fromLatin1(absurd));
+        testing::internal::CaptureStderr();
+        click("run_button");
+        const std::string line = "M: \"" + std::string(absurd) + "\" is not a molar mass in g/mol from 1 to 1000000";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), line + "\n");
+        const auto* problem = window->findChild<QLabel*>(QStringLiteral("problem_label"));
+        ASSERT_NE(problem, nullptr);
+        EXPECT_TRUE(problem->isVisible());
+        EXPECT_EQ(problem->text().toStdString(), line);
+        EXPECT_EQ(accepted.count(), 0);
+    }
     type("M_in", QStringLiteral("30.07"));
     click("run_button");
     EXPECT_EQ(accepted.count(), 1);
