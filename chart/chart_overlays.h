@@ -64,6 +64,9 @@ public:
     // The user's own measured points, named `source` in the legend, in place
     // of the library's correlations; before the overlays are first drawn.
     void setMeasuredPoints(const MeasuredPoints& points, const QString& source);
+    // The user's points and their file's name; none until a file is opened.
+    const std::optional<MeasuredPoints>& measuredPoints() const { return userPoints_; }
+    const QString& measuredSource() const { return measuredSource_; }
 
     // The model's volumes are shown as V - c (L/mol): the texts that give a
     // model volume, and the model's values beside the measured ones, follow.

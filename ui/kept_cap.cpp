@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kept_cap.h"
 
-#include <QLabel>
-#include <iostream>
+#include <QString>
 
 #include "equation_of_state.h"
 #include "number_text.h"
-#include "window_style.h"
+#include "window_problem.h"
 
 namespace {
 
@@ -15,10 +14,6 @@ WholeNumber pointsOf(const KeptRuns& runs) {
     for (const KeptRun& k : runs) points += k.inputs->div + 1;
     return points;
 }
-
-constexpr int NotePoints = 9;  // as the note of failed runs
-constexpr int NoteX = 50;      // px, the chart's left edge
-constexpr int NoteY = 55;      // px, under the header row, above the chart
 
 }  // namespace
 
@@ -30,21 +25,5 @@ std::optional<std::string> keptCapProblem(const KeptRuns& kept, const KeptRuns& 
 }
 
 void showKeepRefused(QWidget* window, const std::string& problem) {
-    const QString line = QStringLiteral("Keep for comparison: ") + QString::fromStdString(problem);
-    std::cerr << line.toStdString() << std::endl;
-    auto* note = window->findChild<QLabel*>(QStringLiteral("keep_refused"));
-    if (!note) {
-        note = new QLabel(window);
-        note->setObjectName(QStringLiteral("keep_refused"));
-        note->setFont(window_style::textFont(NotePoints));
-        note->setTextFormat(Qt::PlainText);
-        QPalette palette = note->palette();
-        palette.setColor(QPalette::WindowText, QColor(QStringLiteral("red")));
-        note->setPalette(palette);
-        note->setGeometry(NoteX, NoteY, window->width() - 2 * NoteX, note->fontMetrics().height());
-    }
-    note->setToolTip(line);
-    note->setText(note->fontMetrics().elidedText(line, Qt::ElideRight, note->width()));
-    note->show();
-    note->raise();
+    showActionRefused(window, QStringLiteral("Keep for comparison: ") + QString::fromStdString(problem));
 }

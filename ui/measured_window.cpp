@@ -15,6 +15,7 @@
 #include <qcustomplot.h>
 
 #include "chart_figure.h"
+#include "chart_overlays.h"
 #include "cubic_saturation.h"
 #include "deviation_chart.h"
 #include "file_actions.h"
@@ -42,32 +43,22 @@ QString fixed(double x, int decimals) { return QString::number(x, 'f', decimals)
 struct DeviationData {
     std::string title, path;
     std::vector<std::string> names;
-    std::vector<std::vector<double>> xs, ys, doubtfulXs, doubtfulYs;
+    std::vector<DeviationCurve> curves;
     std::vector<DeviationSeries> series;
 
     DeviationRequest request() const { return {title.c_str(), series.data(), series.size(), path.c_str()}; }
 
     void add(const PropertyDeviation& d, double Tc, std::string name) {
-        const auto deviations = [Tc](const std::vector<double>& T, const std::vector<double>& model,
-                                     const std::vector<double>& measured, std::vector<std::vector<double>>& xs,
-                                     std::vector<std::vector<double>>& ys) {
-            std::vector<double> x, y;
-            for (std::size_t i = 0; i < T.size(); ++i) {
-                x.push_back(T[i] / Tc);
-                y.push_back((model[i] / measured[i] - 1) * 100);  // %
-            }
-            xs.push_back(std::move(x));
-            ys.push_back(std::move(y));
-        };
-        deviations(d.T, d.model, d.measured, xs, ys);
-        deviations(d.doubtfulT, d.doubtfulModel, d.doubtfulMeasured, doubtfulXs, doubtfulYs);
+        curves.push_back(DeviationCurveOf(d, Tc));
         names.push_back(std::move(name));
     }
     // Once every curve is in: the arrays no longer move.
     void point() {
-        for (std::size_t k = 0; k < names.size(); ++k)
-            series.push_back({names[k].c_str(), xs[k].data(), ys[k].data(), xs[k].size(), doubtfulXs[k].data(),
-                              doubtfulYs[k].data(), doubtfulXs[k].size()});
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            const DeviationCurve& c = curves[k];
+            series.push_back({names[k].c_str(), c.x.data(), c.y.data(), c.x.size(), c.doubtfulX.data(),
+                              c.doubtfulY.data(), c.doubtfulX.size()});
+        }
     }
 };
 
@@ -85,7 +76,7 @@ DeviationData deviationData(const MeasuredComparison& r, Equation equation) {
         if (const auto& d = r.*row.member)
             data.add(*d, r.Tc, row.label);
     data.point();
-    data.title = r.substance + ": " + EquationName(equation) + " against measured data (ChemSep)";
+    data.title = r.substance + ": " + EquationName(equation) + " against measured data (" + MeasuredDataSource(r) + ")";
     if (r.translation.method != TranslationMethod::None)
         data.title += translationLine(r.translation);
     return data;
@@ -99,7 +90,8 @@ DeviationData deviationData(const std::vector<const MeasuredComparison*>& all, c
         if (const auto& d = (*all[k]).*row.member)
             data.add(*d, all[k]->Tc, EquationName(equations[k]));
     data.point();
-    data.title = all.front()->substance + ": " + row.label + " of each equation against measured data (ChemSep)";
+    data.title = all.front()->substance + ": " + row.label + " of each equation against measured data (" +
+                 MeasuredDataSource(*all.front()) + ")";
     return data;
 }
 
@@ -107,12 +99,27 @@ QTableWidgetItem* cell(const QString& text) { return new QTableWidgetItem(text);
 
 }  // namespace
 
-MeasuredWindow::MeasuredWindow(const Compound& compound, const VolumeTranslation& translation, QWidget* parent)
-    : QWidget(parent, Qt::Window), compound_(compound), translation_(translation) {
+MeasuredWindow::MeasuredWindow(const Compound& compound, const VolumeTranslation& translation, QWidget* parent,
+                               std::optional<MeasuredPoints> points, std::string source)
+    : QWidget(parent, Qt::Window), compound_(compound), translation_(translation), points_(std::move(points)),
+      source_(std::move(source)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("measured_window"));
+    QHBoxLayout* data = nullptr;  // the choice of data, with a file only
+    if (points_) {
+        data = new QHBoxLayout;
+        data->addWidget(new QLabel(QStringLiteral("Measured data:"), this));
+        data_ = new QComboBox(this);
+        data_->setObjectName(QStringLiteral("measured_data"));
+        data_->addItem(QStringLiteral("the library's (ChemSep)"));
+        data_->addItem(QString::fromStdString(source_));
+        data_->setCurrentIndex(1);  // the file just opened is what the user wants to see
+        connect(data_, &QComboBox::currentIndexChanged, this, [this] { compareAgain(); });
+        data->addWidget(data_);
+        data->addStretch();
+    }
     const PengRobinsonSaturation model(compound.Tc, compound.Pc, compound.w);
-    comparison_ = CompareWithMeasured(compound, model, translation);
+    comparison_ = compareWith(model, translation);
     setWindowTitle(QString::fromStdString(comparison_.substance) + QStringLiteral(": model against measured data"));
 
     auto* choices = new QHBoxLayout;
@@ -165,6 +172,8 @@ MeasuredWindow::MeasuredWindow(const Compound& compound, const VolumeTranslation
     buttons->addWidget(saveButton);
     buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
+    if (data)
+        layout->addLayout(data);
     layout->addLayout(choices);
     layout->addWidget(table_);
     layout->addWidget(doubts_);
@@ -183,6 +192,19 @@ std::vector<Equation> MeasuredWindow::chosen() const {
     return out;
 }
 
+MeasuredComparison MeasuredWindow::compareWith(const SaturationEquation& model, const VolumeTranslation& translation) const {
+    if (data_ && data_->currentIndex() == 1)
+        return CompareWithPoints(compound_, model, translation, *points_, source_);
+    return CompareWithMeasured(compound_, model, translation);
+}
+
+void MeasuredWindow::compareAgain() {
+    const PengRobinsonSaturation model(compound_.Tc, compound_.Pc, compound_.w);
+    comparison_ = compareWith(model, translation_);
+    rivals_.clear();
+    refresh();
+}
+
 const MeasuredComparison& MeasuredWindow::comparisonOf(Equation equation) {
     if (equation == Equation::PengRobinson)
         return comparison_;
@@ -193,7 +215,7 @@ const MeasuredComparison& MeasuredWindow::comparisonOf(Equation equation) {
         // volumes untranslated and no translated row.
         const auto shift = TranslationFor(translation_.method, *model, &compound_, compound_.Tc);
         const auto* own = std::get_if<VolumeTranslation>(&shift);
-        found = rivals_.emplace(equation, CompareWithMeasured(compound_, *model, own ? *own : VolumeTranslation{})).first;
+        found = rivals_.emplace(equation, compareWith(*model, own ? *own : VolumeTranslation{})).first;
     }
     return found->second;
 }
@@ -360,7 +382,12 @@ void offerMeasuredComparison(QWidget* owner, const ChartFigure& fig, const std::
             const auto found = TranslationFor(fig.translation().method, model, compound, compound->Tc);
             if (const auto* t = std::get_if<VolumeTranslation>(&found)) translation = *t;
         }
-        auto* window = new MeasuredWindow(*compound, translation, owner);
+        // The user's own file, when one was opened on this chart.
+        const ChartOverlays* overlays = fig.overlays();
+        const bool file = overlays && overlays->measuredPoints();
+        auto* window = new MeasuredWindow(*compound, translation, owner,
+                                          file ? overlays->measuredPoints() : std::nullopt,
+                                          file ? overlays->measuredSource().toStdString() : std::string());
         window->show();
     });
 }

@@ -10,10 +10,12 @@
 
 #include <QWidget>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "equation_of_state.h"
+#include "measured_file.h"
 #include "measured_comparison.h"
 #include "substance_library.h"
 
@@ -31,7 +33,10 @@ class MeasuredWindow : public QWidget {
 public:
     // The comparison of `compound` with its liquid volume also translated by
     // `translation` unless that is none. The window deletes itself on close.
-    MeasuredWindow(const Compound& compound, const VolumeTranslation& translation, QWidget* parent = nullptr);
+    // With the user's `points` from the file `source`, a choice between them
+    // and the library's, the file's at first.
+    MeasuredWindow(const Compound& compound, const VolumeTranslation& translation, QWidget* parent = nullptr,
+                   std::optional<MeasuredPoints> points = std::nullopt, std::string source = {});
 
     // Peng-Robinson's comparison, whether or not it is chosen.
     const MeasuredComparison& comparison() const { return comparison_; }
@@ -42,6 +47,9 @@ public:
     void saveFigure();
 
 private:
+    // Against the chosen data: the user's file or the library's correlations.
+    MeasuredComparison compareWith(const SaturationEquation& model, const VolumeTranslation& translation) const;
+    void compareAgain();
     const MeasuredComparison& comparisonOf(Equation equation);
     void refresh();
     void fillTable();
@@ -59,6 +67,9 @@ private:
     std::map<Equation, MeasuredComparison> rivals_;  // computed when first chosen
     std::map<Equation, QCheckBox*> choices_;
     QComboBox* property_ = nullptr;  // the chart's property beside rivals
+    std::optional<MeasuredPoints> points_;  // the user's, when a file is opened
+    std::string source_;                     // its file's name
+    QComboBox* data_ = nullptr;              // the library's or the file's; none without a file
     QTableWidget* table_ = nullptr;
     QLabel* doubts_ = nullptr;
     QCustomPlot* plot_ = nullptr;
@@ -67,5 +78,6 @@ private:
 // Adds "Model against measured data…" to the chart's menu when the run's
 // substance `name` is a compound of the library; nothing otherwise. The
 // window opened is a child of `owner`'s top level, with the translation chosen
-// for the chart (Peng-Robinson's own c for the compound) when it is opened.
+// for the chart (Peng-Robinson's own c for the compound) when it is opened,
+// and the user's measured file when one was opened on the chart.
 void offerMeasuredComparison(QWidget* owner, const ChartFigure& fig, const std::string& name);

@@ -4,13 +4,13 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QMenu>
-#include <iostream>
 #include <variant>
 
 #include "chart_figure.h"
 #include "chart_overlays.h"
 #include "measured_file.h"
 #include "substance_library.h"
+#include "window_problem.h"
 
 namespace {
 
@@ -42,9 +42,10 @@ void offerOpenMeasured(QWidget* owner, ChartFigure& fig, const RunInputs& inputs
         const std::string file = path->toLocal8Bit().toStdString();
         auto loaded = loadMeasuredFile(file, compound ? compound->molarMass : 0);
         if (const auto* problem = std::get_if<std::string>(&loaded)) {
-            std::cerr << "Open measured data: " << *problem << std::endl;
+            showActionRefused(owner, QStringLiteral("Open measured data: ") + QString::fromStdString(*problem));
             return;
         }
+        hideActionRefused(owner);
         ChartOverlays* overlays = fig.overlays();
         overlays->setMeasuredPoints(std::get<MeasuredPoints>(loaded), QString::fromStdString(measuredFileName(file)));
         using Kind = ChartOverlays::Kind;

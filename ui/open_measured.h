@@ -20,6 +20,6 @@ using OpenMeasuredDialog = std::function<std::optional<QString>(QWidget* parent)
 void setOpenMeasuredDialog(OpenMeasuredDialog dialog);
 
 // Adds the action to the chart's menu. A file that cannot be read leaves the
-// chart as it was and goes to stderr as one line naming the file, the line
-// and the fault.
+// chart as it was and is said in `owner`, above the chart, and on stderr as
+// one line naming the file, the line and the fault.
 void offerOpenMeasured(QWidget* owner, ChartFigure& fig, const RunInputs& inputs);

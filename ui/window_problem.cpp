@@ -2,6 +2,7 @@
 #include "window_problem.h"
 
 #include <QLabel>
+#include <QPalette>
 #include <QWidget>
 
 #include "window_style.h"
@@ -42,4 +43,36 @@ void showProblem(QWidget* window, const std::string& text, int y) {
     label->setText(QString::fromStdString(text));
     label->setVisible(!text.empty());
     label->raise();
+}
+
+namespace {
+
+constexpr int NotePoints = 9;  // as the note of failed runs
+constexpr int NoteX = 50;      // px, the chart's left edge
+constexpr int NoteY = 55;      // px, under the header row, above the chart
+const auto RefusedName = QStringLiteral("action_refused");
+
+}  // namespace
+
+void showActionRefused(QWidget* window, const QString& line) {
+    std::cerr << line.toStdString() << std::endl;
+    auto* note = window->findChild<QLabel*>(RefusedName, Qt::FindDirectChildrenOnly);
+    if (!note) {
+        note = new QLabel(window);
+        note->setObjectName(RefusedName);
+        note->setFont(window_style::textFont(NotePoints));
+        note->setTextFormat(Qt::PlainText);
+        QPalette palette = note->palette();
+        palette.setColor(QPalette::WindowText, QColor(QStringLiteral("red")));
+        note->setPalette(palette);
+        note->setGeometry(NoteX, NoteY, window->width() - 2 * NoteX, note->fontMetrics().height());
+    }
+    note->setToolTip(line);
+    note->setText(note->fontMetrics().elidedText(line, Qt::ElideRight, note->width()));
+    note->show();
+    note->raise();
+}
+
+void hideActionRefused(QWidget* window) {
+    if (auto* note = window->findChild<QLabel*>(RefusedName, Qt::FindDirectChildrenOnly)) note->hide();
 }

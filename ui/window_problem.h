@@ -33,3 +33,11 @@ private:
 
 // The label "problem_label" of `window` at `y` says `text`, or hides when it is empty.
 void showProblem(QWidget* window, const std::string& text, int y);
+
+class QString;
+
+// A results window's refused action said in the line above its chart, and on
+// stderr: `line` names the action, what failed and the text or path involved.
+void showActionRefused(QWidget* window, const QString& line);
+// That line taken away again, once an action succeeds.
+void hideActionRefused(QWidget* window);

@@ -166,7 +166,7 @@ TEST_F(ResultsWindowTest, KeepingCountsThePointsAlreadyKept) {
               "Keep for comparison: kept curves would hold 5000002 points, more than the 5000000 a chart holds: "
               "Forget kept curves first\n");
     EXPECT_EQ(kept.size(), 1u);
-    const auto* note = window->findChild<QLabel*>(QStringLiteral("keep_refused"));
+    const auto* note = window->findChild<QLabel*>(QStringLiteral("action_refused"));
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisible());
     EXPECT_TRUE(note->toolTip().startsWith(QStringLiteral("Keep for comparison: kept curves would hold 5000002")));
@@ -178,7 +178,7 @@ TEST_F(ResultsWindowTest, KeepingCountsThePointsAlreadyKept) {
     for (QAction* a : window->figure()->contextMenu()->actions())
         if (a->text() == QLatin1String("Keep for comparison")) a->trigger();
     EXPECT_EQ(room.size(), 2u);
-    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("keep_refused")), nullptr);
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("action_refused")), nullptr);
 }
 
 TEST_F(ResultsWindowTest, EquilibriumValuesGiveWayToDashesAtTheCriticalPoint) {
