@@ -28,11 +28,18 @@ std::string doubtNotes(const MeasuredComparison& r) {
     }
     return notes;
 }
-// ,"source":"FILE" for the user's own data; nothing for the library's.
-void appendSource(std::string& out, const MeasuredComparison& r) {
-    if (r.source.empty()) return;
-    out += ",\"source\":";
-    appendJsonString(out, r.source);
+
+// {"substance":...,"cas":... and ,"source":"FILE" for the user's own data.
+std::string jsonHead(const MeasuredComparison& r) {
+    std::string out = "{\"substance\":";
+    appendJsonString(out, r.substance);
+    out += ",\"cas\":";
+    appendJsonString(out, r.cas);
+    if (!r.source.empty()) {
+        out += ",\"source\":";
+        appendJsonString(out, r.source);
+    }
+    return out;
 }
 
 // Whose data the tables hold.
@@ -84,24 +91,25 @@ std::string jsonMembersOf(const MeasuredComparison& r, bool translationRefused =
             out += ",";
             if (std::string_view(name) == "bias") out += "\"n\":" + std::to_string(d->n) + ",";
         }
-        out += "\"T\":";
-        appendJsonArray(out, d->T);
-        out += ",\"model\":";
-        appendJsonArray(out, d->model);
-        out += ",\"measured\":";
-        appendJsonArray(out, d->measured);
+        // "T":[...],"model":[...],"measured":[...]
+        const auto points = [&out](const std::vector<double>& T, const std::vector<double>& model,
+                                   const std::vector<double>& measured) {
+            out += "\"T\":";
+            appendJsonArray(out, T);
+            out += ",\"model\":";
+            appendJsonArray(out, model);
+            out += ",\"measured\":";
+            appendJsonArray(out, measured);
+        };
+        points(d->T, d->model, d->measured);
         out += ",\"doubtful\":";
         if (d->doubtful) {
             out += "{\"above\":";
             appendJsonNumber(out, d->doubtful->above);
             out += ",\"reason\":";
             appendJsonString(out, d->doubtful->reason);
-            out += ",\"T\":";
-            appendJsonArray(out, d->doubtfulT);
-            out += ",\"model\":";
-            appendJsonArray(out, d->doubtfulModel);
-            out += ",\"measured\":";
-            appendJsonArray(out, d->doubtfulMeasured);
+            out += ",";
+            points(d->doubtfulT, d->doubtfulModel, d->doubtfulMeasured);
             out += "}";
         } else {
             out += "null";
@@ -217,11 +225,7 @@ std::optional<std::string> bestOf(const Comparisons& all, std::optional<Property
 }  // namespace
 
 std::string jsonOf(const MeasuredComparison& r) {
-    std::string out = "{\"substance\":";
-    appendJsonString(out, r.substance);
-    out += ",\"cas\":";
-    appendJsonString(out, r.cas);
-    appendSource(out, r);
+    std::string out = jsonHead(r);
     out += ",\"equation\":";
     appendJsonString(out, r.equation);
     out += ",";
@@ -306,11 +310,7 @@ std::string mapOf(const std::vector<std::variant<MeasuredComparison, std::string
 
 std::string jsonOfEquations(const Comparisons& all) {
     const MeasuredComparison& first = all.front().comparison;
-    std::string out = "{\"substance\":";
-    appendJsonString(out, first.substance);
-    out += ",\"cas\":";
-    appendJsonString(out, first.cas);
-    appendSource(out, first);
+    std::string out = jsonHead(first);
     out += ",\"equations\":{";
     for (std::size_t k = 0; k < all.size(); ++k) {
         if (k > 0) out += ",";
