@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "measured_comparison.h"
 
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -13,14 +15,23 @@ namespace {
 // J/kmol in the file, J/mol here.
 constexpr double MolPerKmol = 1e-3;
 
-// The saturated states at each temperature, found once for every property.
+// The saturated states at each temperature compared, none where the equation
+// has no two phases.
+using States = std::vector<std::optional<SaturatedStates>>;
+
+// The library's temperatures, found once for every property.
 class StatesCache {
 public:
     explicit StatesCache(const SaturationEquation& equation) : equation_(equation) {}
-    const std::optional<SaturatedStates>& at(double T) {
-        auto it = states_.find(T);
-        if (it == states_.end()) it = states_.emplace(T, equation_.at(T)).first;
-        return it->second;
+    States at(const std::vector<double>& Ts) {
+        States states;
+        states.reserve(Ts.size());
+        for (double T : Ts) {
+            auto it = states_.find(T);
+            if (it == states_.end()) it = states_.emplace(T, equation_.at(T)).first;
+            states.push_back(it->second);
+        }
+        return states;
     }
 
 private:
@@ -30,12 +41,12 @@ private:
 
 const double nan = std::nan("");
 
-// The model's property at each of `Ts`, NaN where the equation has no two phases.
+// The model's property in each of `states`, NaN where there are none.
 template <typename Model>
-std::vector<double> modelAt(const std::vector<double>& Ts, StatesCache& cache, const Model& model) {
-    std::vector<double> values(Ts.size(), nan);
-    for (std::size_t i = 0; i < Ts.size(); ++i)
-        if (const auto& states = cache.at(Ts[i])) values[i] = model(*states);
+std::vector<double> modelAt(const States& states, const Model& model) {
+    std::vector<double> values(states.size(), nan);
+    for (std::size_t i = 0; i < states.size(); ++i)
+        if (states[i]) values[i] = model(*states[i]);
     return values;
 }
 
@@ -75,7 +86,7 @@ std::optional<PropertyDeviation> compare(const Correlation& correlation, double 
     std::vector<double> measuredValues(Ts.size(), nan);
     for (std::size_t i = 0; i < Ts.size(); ++i)
         if (correlation.covers(Ts[i])) measuredValues[i] = measured(correlation, Ts[i]);
-    return trustedDeviation(Ts, modelAt(Ts, cache, model), measuredValues, doubtful);
+    return trustedDeviation(Ts, modelAt(cache.at(Ts), model), measuredValues, doubtful);
 }
 
 // The comparison's identity, before any property is compared.
@@ -188,10 +199,13 @@ MeasuredComparison CompareWithPoints(const Compound& compound, const SaturationE
                                      const std::string& source) {
     MeasuredComparison result = comparisonOf(compound, equation, translation);
     result.source = source;
-    StatesCache cache(equation);
+    // Once per point for every property, side by side: a long file's cost is
+    // its saturations, each on its own.
+    States states(points.T.size());
+    tbb::parallel_for(std::size_t{0}, states.size(), [&](std::size_t i) { states[i] = equation.at(points.T[i]); });
     // The user's own points: nothing held in doubt.
     const auto against = [&](const std::vector<double>& measured, const auto& model) {
-        return trustedDeviation(points.T, modelAt(points.T, cache, model), measured, std::nullopt);
+        return trustedDeviation(points.T, modelAt(states, model), measured, std::nullopt);
     };
     if (points.hasP) result.vapourPressure = against(points.P, pressureOf);
     if (points.hasVliq) {
