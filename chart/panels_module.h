@@ -5,6 +5,7 @@
 // module for a program without windows. No Qt in this header.
 
 #include <cstddef>
+#include <vector>
 
 #include "isotherm_views.h"
 
@@ -35,3 +36,21 @@ struct PanelsFigureRequest {
 inline constexpr const char* PanelsEntryName = "barovane_write_panels_figure";
 // Writes the figure; 0 on success, else nonzero with the reason in `error`.
 using PanelsEntry = int (*)(const PanelsFigureRequest* request, char* error, std::size_t errorSize);
+
+// The panels of `views` with their axis titles and log axes; `curves` holds
+// what the panels point into.
+inline std::vector<PanelRequest> PanelRequestsOf(const std::vector<View>& views, bool logVolume, bool logPressure,
+                                                 std::vector<std::vector<PanelCurve>>& curves) {
+    curves.assign(views.size(), {});
+    std::vector<PanelRequest> panels;
+    for (std::size_t k = 0; k < views.size(); ++k) {
+        const View& v = views[k];
+        for (const ViewCurve& c : v.curves) curves[k].push_back({c.role, c.x.data(), c.y.data(), c.x.size()});
+        const bool pressureX = v.key == ViewKey::GP || v.key == ViewKey::ZP;
+        const bool pressureY = v.key == ViewKey::PV || v.key == ViewKey::PT;
+        panels.push_back({ViewXTitle(v.key), ViewYTitle(v.key), (v.key == ViewKey::PV && logVolume) || (pressureX && logPressure),
+                          pressureY && logPressure, curves[k].data(), curves[k].size(), v.markX.has_value(),
+                          v.markX.value_or(0), v.markY.value_or(0)});
+    }
+    return panels;
+}

@@ -51,28 +51,6 @@ std::vector<ViewKey> readPanels(std::string_view list) {
     return keys;
 }
 
-const char* xLabelOf(ViewKey key) {
-    switch (key) {
-    case ViewKey::PV: return "Volume (L/mol)";
-    case ViewKey::PT: return "Temperature (K)";
-    case ViewKey::TS: return "Entropy (J/(mol K))";
-    case ViewKey::GP:
-    case ViewKey::ZP: break;
-    }
-    return "Pressure (atm)";
-}
-
-const char* yLabelOf(ViewKey key) {
-    switch (key) {
-    case ViewKey::GP: return "Gibbs energy (J/mol)";
-    case ViewKey::ZP: return "Z";
-    case ViewKey::TS: return "Temperature (K)";
-    case ViewKey::PV:
-    case ViewKey::PT: break;
-    }
-    return "Pressure (atm)";
-}
-
 }  // namespace
 
 bool asksPanels(std::span<const std::string_view> args) {
@@ -150,22 +128,13 @@ int runPanels(std::span<const std::string_view> args, std::ostream&, std::ostrea
     const double Pmin = std::min(in.Pinit, in.Pfin), Pmax = std::max(in.Pinit, in.Pfin);
     const std::vector<View> views = IsothermViews(std::get<EnergyModel>(made), keys, in.Tin, Pmin, Pmax, PanelPoints);
 
-    std::vector<std::vector<PanelCurve>> curves(views.size());
-    std::vector<PanelRequest> panels;
-    for (std::size_t k = 0; k < views.size(); ++k) {
-        const View& v = views[k];
-        for (const ViewCurve& c : v.curves) {
+    for (const View& v : views)
+        for (const ViewCurve& c : v.curves)
             for (std::size_t i = 0; i < c.x.size(); ++i)
                 if (!std::isfinite(c.x[i]) || !std::isfinite(c.y[i]))
                     return fail("the " + std::string(ViewKeyName(v.key)) + " panel has values that are not finite: nothing written");
-            curves[k].push_back({c.role, c.x.data(), c.y.data(), c.x.size()});
-        }
-        const bool pressureX = v.key == ViewKey::GP || v.key == ViewKey::ZP;
-        const bool pressureY = v.key == ViewKey::PV || v.key == ViewKey::PT;
-        panels.push_back({xLabelOf(v.key), yLabelOf(v.key), (v.key == ViewKey::PV && logVolume) || (pressureX && logPressure),
-                          pressureY && logPressure, curves[k].data(), curves[k].size(), v.markX.has_value(),
-                          v.markX.value_or(0), v.markY.value_or(0)});
-    }
+    std::vector<std::vector<PanelCurve>> curves;
+    const std::vector<PanelRequest> panels = PanelRequestsOf(views, logVolume, logPressure, curves);
     char temperature[32];
     std::snprintf(temperature, sizeof temperature, "%.1f", in.Tin);
     const std::string title = in.Mname + ": " + eos.name() + ", T = " + temperature + " K";

@@ -9,12 +9,14 @@ namespace {
 // Steps of the bisection in ln V that finds a volume by its entropy.
 constexpr int EntropySteps = 80;
 
-// The candidate whose view coordinate `y` lies nearest.
-std::optional<ModelState> nearest(const std::vector<ModelState>& states, ViewKey view, double y) {
+// The candidate nearest the cursor.
+std::optional<ModelState> nearest(const std::vector<ModelState>& states, ViewKey view, double y,
+                                  const CursorDistance& far) {
     std::optional<ModelState> best;
     double distance = INFINITY;
     for (const ModelState& s : states) {
-        const double d = std::fabs(PointInView(s, view).y - y);
+        const ViewPoint at = PointInView(s, view);
+        const double d = far ? far(at) : std::fabs(at.y - y);
         if (d < distance) {
             distance = d;
             best = s;
@@ -49,16 +51,24 @@ ViewPoint PointInView(const ModelState& state, ViewKey view) {
     return {state.V, state.P};
 }
 
-std::optional<ModelState> StateUnderCursor(const IsothermCursor& c, ViewKey view, double x, double y) {
+std::optional<ModelState> StateUnderCursor(const IsothermCursor& c, ViewKey view, double x, double y,
+                                           const CursorDistance& distance) {
     const EnergyModel& e = *c.energy;
     switch (view) {
     case ViewKey::PV: {
         const double V = x + e.c;  // the equation's own
-        if (!(V > e.model.b)) return std::nullopt;
-        std::vector<ModelState> states{SinglePhaseStateAt(e, c.T, V, c.phases)};
-        // Between the saturated volumes the flat segment and the loop both pass.
-        if (c.phases && V > c.phases->Vliq && V < c.phases->Vgas) states.push_back(EquilibriumStateAt(e, c.T, V, c.phases));
-        return nearest(states, view, y);
+        std::vector<ModelState> states;
+        if (V > e.model.b) {
+            states.push_back(SinglePhaseStateAt(e, c.T, V, c.phases));
+            // Between the saturated volumes the flat segment and the loop both pass.
+            if (c.phases && V > c.phases->Vliq && V < c.phases->Vgas)
+                states.push_back(EquilibriumStateAt(e, c.T, V, c.phases));
+        }
+        // Where a branch runs steeply (the liquid), the cursor's pressure tells more than its volume.
+        if (distance && y >= c.Pmin && y <= c.Pmax && y > 0)
+            for (const ModelState& s : StatesAtPressure(e, c.T, y, c.phases)) states.push_back(s);
+        if (states.empty()) return std::nullopt;
+        return nearest(states, view, y, distance);
     }
     case ViewKey::GP:
     case ViewKey::ZP:
@@ -66,7 +76,7 @@ std::optional<ModelState> StateUnderCursor(const IsothermCursor& c, ViewKey view
         const double P = view == ViewKey::PT ? y : x;
         if (!(P >= c.Pmin && P <= c.Pmax && P > 0)) return std::nullopt;
         std::vector<ModelState> states = StatesAtPressure(e, c.T, P, c.phases);
-        if (view != ViewKey::PT) return nearest(states, view, y);
+        if (view != ViewKey::PT) return nearest(states, view, y, distance);
         // The isotherm on P-T stands for its stable states: the least G.
         std::optional<ModelState> stable;
         for (const ModelState& s : states)

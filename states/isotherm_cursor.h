@@ -7,6 +7,7 @@
 // shows several states at that coordinate (the loop's three volumes at one
 // pressure) the one whose other coordinate is nearest the cursor's.
 
+#include <functional>
 #include <optional>
 
 #include "isotherm_views.h"
@@ -18,13 +19,17 @@ struct IsothermCursor {
     double Pmin, Pmax;  // atm, the range the views show
 };
 
-// At (x, y) in the view's data coordinates (volumes as shown); none where
-// the view holds no state there (a volume below the co-volume, a pressure
-// outside the range).
-std::optional<ModelState> StateUnderCursor(const IsothermCursor& cursor, ViewKey view, double x, double y);
-
 // Where a state lies in a view: (v, P), (P, G), (P, Z), (T, P) or (s, T).
 struct ViewPoint {
     double x, y;
 };
+// How far a point of the view lies from the cursor, as the screen shows it.
+using CursorDistance = std::function<double(const ViewPoint&)>;
+
+// At (x, y) in the view's data coordinates (volumes as shown); none where
+// the view holds no state there (a volume below the co-volume, a pressure
+// outside the range). Of the candidates, the nearest by `distance`; without
+// one, by the view's y alone.
+std::optional<ModelState> StateUnderCursor(const IsothermCursor& cursor, ViewKey view, double x, double y,
+                                           const CursorDistance& distance = {});
 ViewPoint PointInView(const ModelState& state, ViewKey view);

@@ -42,6 +42,28 @@ std::optional<ViewKey> ViewKeyOf(std::string_view name) {
     return std::nullopt;
 }
 
+const char* ViewXTitle(ViewKey key) {
+    switch (key) {
+    case ViewKey::PV: return "Volume (L/mol)";
+    case ViewKey::PT: return "Temperature (K)";
+    case ViewKey::TS: return "Entropy (J/(mol K))";
+    case ViewKey::GP:
+    case ViewKey::ZP: break;
+    }
+    return "Pressure (atm)";
+}
+
+const char* ViewYTitle(ViewKey key) {
+    switch (key) {
+    case ViewKey::GP: return "Gibbs energy (J/mol)";
+    case ViewKey::ZP: return "Z";
+    case ViewKey::TS: return "Temperature (K)";
+    case ViewKey::PV:
+    case ViewKey::PT: break;
+    }
+    return "Pressure (atm)";
+}
+
 bool ViewNeedsHeatCapacity(ViewKey key) {
     for (const Entry& e : Entries)
         if (e.key == key) return e.needsHeatCapacity;

@@ -19,6 +19,9 @@ enum class ViewKey { PV, GP, ZP, PT, TS };
 const char* ViewKeyName(ViewKey key);
 std::optional<ViewKey> ViewKeyOf(std::string_view name);
 inline constexpr ViewKey AllViewKeys[] = {ViewKey::PV, ViewKey::GP, ViewKey::ZP, ViewKey::PT, ViewKey::TS};
+// Its axis titles: "Pressure (atm)", "Gibbs energy (J/mol)", "Z", ...
+const char* ViewXTitle(ViewKey key);
+const char* ViewYTitle(ViewKey key);
 // Whether the view needs the ideal gas's heat capacity (G and s do; P, v and Z not).
 bool ViewNeedsHeatCapacity(ViewKey key);
 
