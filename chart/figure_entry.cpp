@@ -9,6 +9,7 @@
 #include "deviation_chart.h"
 #include "energy_chart.h"
 #include "figure_file.h"
+#include "panels_chart.h"
 
 namespace {
 
@@ -69,6 +70,16 @@ extern "C" __attribute__((visibility("default"))) int barovane_write_energy_figu
     const auto app = offscreenApplication();
     QString reason;
     if (writeEnergyChart(*request, &reason))
+        return 0;
+    return failed(reason, error, errorSize);
+}
+
+// The entry for several views of one run in one figure.
+extern "C" __attribute__((visibility("default"))) int barovane_write_panels_figure(const PanelsFigureRequest* request,
+                                                                                   char* error, std::size_t errorSize) {
+    const auto app = offscreenApplication();
+    QString reason;
+    if (writePanelsFigure(*request, &reason))
         return 0;
     return failed(reason, error, errorSize);
 }

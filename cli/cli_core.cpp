@@ -21,6 +21,7 @@
 #include "data_file.h"
 #include "energy_diagram_cli.h"
 #include "energy_options.h"
+#include "panels_cli.h"
 #include "equation_options.h"
 #include "equation_runs.h"
 #include "family_table.h"
@@ -378,6 +379,7 @@ int runCli(std::span<const std::string_view> line, std::ostream& out, std::ostre
         if (arg == "--against-measured") return runAgainstMeasured(args, out, err);
     }
     if (asksEnergyDiagram(args)) return runEnergyDiagram(args, out, err);
+    if (asksPanels(args)) return runPanels(args, out, err);
 
     // No value may start with "--", so the switches can be taken out before parsing.
     std::vector<std::string_view> rest;

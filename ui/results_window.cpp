@@ -17,6 +17,7 @@
 #include "figure_settings_dialog.h"
 #include "fitted_number.h"
 #include "kept_cap.h"
+#include "linked_views.h"
 #include "measured_window.h"
 #include "open_measured.h"
 #include "number_text.h"
@@ -77,6 +78,7 @@ void ResultsWindow::build() {
         (new ChartOverlays(*fig_, inputs_, state_))->setEquation(equation);  // the plot owns it
         offerMeasuredComparison(this, *fig_, inputs_.Mname);
         offerOpenMeasured(this, *fig_, inputs_);
+        offerLinkedViews(this, *fig_, inputs_, &translation_);
         fig_->addAxisSwitches();
         addResultRows();
     } else {
