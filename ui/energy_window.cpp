@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
@@ -22,6 +21,7 @@
 #include "equation_runs.h"
 #include "figure_settings_dialog.h"
 #include "file_actions.h"
+#include "save_close_row.h"
 #include "substance_library.h"
 #include "switch_menu.h"
 
@@ -124,16 +124,7 @@ EnergyWindow::EnergyWindow(const RunInputs& inputs, const UnitSystem& units, con
         forget_->setEnabled(!memory_->kept.empty());
     });
 
-    auto* saveButton = new QPushButton(QStringLiteral("Save Fig"), this);
-    saveButton->setObjectName(QStringLiteral("save_button"));
-    connect(saveButton, &QPushButton::clicked, this, &EnergyWindow::saveFigure);
-    auto* closeButton = new QPushButton(QStringLiteral("Close"), this);
-    closeButton->setObjectName(QStringLiteral("close_button"));
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(closeButton);
+    QHBoxLayout* buttons = saveCloseRow(this, [this] { saveFigure(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);

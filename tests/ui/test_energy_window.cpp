@@ -18,28 +18,13 @@
 #include "energy_window.h"
 #include "figure_settings_dialog.h"
 #include "file_actions.h"
+#include "isotherm_run.h"
 #include "results_window.h"
 #include "run_driver.h"
 
 namespace {
 
-RunInputs isotherm(const char* name, double Tc, double Pc, double w, int eos = 0) {
-    RunInputs in;
-    in.TypeSelect = VP;
-    in.Mname = name;
-    in.Tc = Tc;  // K
-    in.Pc = Pc;  // atm
-    in.w = w;
-    in.eos = eos;
-    in.outfile = std::string(name) + "(V-P)";
-    in.Tin = 0.8 * Tc;  // K
-    in.Pinit = 5;       // atm
-    in.Pfin = 50;       // atm
-    in.div = 50;
-    return in;
-}
-
-const RunInputs propane = isotherm("Propane", 369.83, 41.9215, 0.152);
+const RunInputs propane = isothermRun("Propane", 369.83, 41.9215, 0.152);
 
 QAction* action(QMenu* menu, const QString& text) {
     for (QAction* a : menu->actions())
@@ -78,7 +63,7 @@ struct Cleanup {
 // chart of the run's substance and equation.
 TEST(EnergyWindow, OpenedFromTheResultsWindow) {
     std::ostringstream quiet;
-    const RunInputs srk = isotherm("Propane", 369.83, 41.9215, 0.152, static_cast<int>(Equation::SoaveRedlichKwong));
+    const RunInputs srk = isothermRun("Propane", 369.83, 41.9215, 0.152, static_cast<int>(Equation::SoaveRedlichKwong));
     const RunState state = RunDiagram(srk, quiet).state;
     EnergyChartMemory memory;
     ResultsWindow results(srk, state);
@@ -148,7 +133,7 @@ TEST(EnergyWindow, UnitsLogPressureAndView) {
 // says so in the window; a reference state it lacks is refused there too.
 TEST(EnergyWindow, HeatCapacityEntryAndRefusals) {
     EnergyChartMemory memory;
-    const RunInputs own = isotherm("my gas", 369.83, 41.9215, 0.152);
+    const RunInputs own = isothermRun("my gas", 369.83, 41.9215, 0.152);
     EnergyWindow w(own, UnitSystem{}, VolumeTranslation{}, &memory);
     EXPECT_TRUE(w.problem().contains(QStringLiteral("heat capacity"))) << w.problem().toStdString();
     EXPECT_TRUE(w.problem().contains(QStringLiteral("A,B,C,D,E")));
@@ -164,7 +149,7 @@ TEST(EnergyWindow, HeatCapacityEntryAndRefusals) {
     // Per-mass units need a molar mass: not offered without one.
     EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("energy_unit"))->findText(QStringLiteral("kJ/kg")), -1);
 
-    const RunInputs methane = isotherm("Methane", 190.56, 45.3886, 0.011);
+    const RunInputs methane = isothermRun("Methane", 190.56, 45.3886, 0.011);
     EnergyWindow cold(methane, UnitSystem{}, VolumeTranslation{}, &memory);
     cold.findChild<QComboBox*>(QStringLiteral("energy_reference"))->setCurrentText(QStringLiteral("iir"));
     EXPECT_TRUE(cold.problem().contains(QStringLiteral("iir"))) << cold.problem().toStdString();
@@ -180,7 +165,7 @@ TEST(EnergyWindow, KeepForComparison) {
         action(first.contextMenu(), QStringLiteral("Keep for comparison"))->trigger();
     }
     ASSERT_EQ(memory.kept.size(), 1u);
-    const RunInputs srk = isotherm("Propane", 369.83, 41.9215, 0.152, static_cast<int>(Equation::SoaveRedlichKwong));
+    const RunInputs srk = isothermRun("Propane", 369.83, 41.9215, 0.152, static_cast<int>(Equation::SoaveRedlichKwong));
     EnergyWindow second(srk, UnitSystem{}, VolumeTranslation{}, &memory);
     EXPECT_NE(legendCurve(second.plot(), QStringLiteral("Propane (PR, ideal)")), nullptr);
     action(second.contextMenu(), QStringLiteral("Forget kept curves"))->trigger();
