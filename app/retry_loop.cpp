@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "energy_window.h"
 #include "equation_runs.h"
 #include "failed_runs_note.h"
 #include "huge_pages.h"
@@ -73,6 +74,7 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
     int runs = 0;
     KeptRuns kept;       // until QUIT
     FigureSettings figureSettings;  // for Save Fig and Copy image, until QUIT
+    EnergyChartMemory energyCharts;  // the energy charts' choices and kept domes, until QUIT
     FamilyEntry family;  // the list or range last typed
     UnitSystem units;    // chosen under "Units", until QUIT
     TranslationMethod translation = TranslationMethod::None;  // chosen under "Volume translation", until QUIT
@@ -126,6 +128,7 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
             results->offerTranslation(&translation);
             results->carryOverlays(&overlays);
             results->rememberFigureSettings(&figureSettings);
+            results->offerEnergyCharts(&energyCharts);
             // retry and end; a close through the window manager leaves the flag at 1.
             QObject::connect(results, &ResultsWindow::retryPressed, [&RetryFlag] { RetryFlag = 1; });
             QObject::connect(results, &ResultsWindow::quitPressed, [&RetryFlag] { RetryFlag = 0; });

@@ -6,12 +6,24 @@
 
 #include <cstddef>
 
+#include "figure_settings.h"
+
+// How a curve is drawn.
+enum EnergyCurveStyle : int {
+    EnergyLine = 0,        // an isoline in its family's colour, or the dome
+    EnergyMetastable = 1,  // an isoline's metastable part inside the dome, dashed
+    EnergyUnstable = 2,    // ... its unstable part, dotted
+    EnergyOtherDome = 3,   // the dome of another equation or run, its family's own colour and dash
+    EnergyMeasured = 4,    // measured points, hollow circles
+};
+
 struct EnergyFigureCurve {
     int family;         // index into the request's families; -1 for the dome
     const char* label;  // UTF-8, drawn on the line ("300 K"); may be empty
     const double* x;
     const double* y;
     std::size_t count;
+    int style = EnergyLine;
 };
 
 struct EnergyFigureRequest {
@@ -26,6 +38,9 @@ struct EnergyFigureRequest {
     const EnergyFigureCurve* curves;
     std::size_t curveCount;
     const char* path;  // format by its extension
+    // For a slide: its size (the defaults: 8 x 6 in), text, lines and title;
+    // none: the figure as it always was.
+    const FigureSettings* settings = nullptr;
 };
 
 inline constexpr const char* EnergyEntryName = "barovane_write_energy_figure";

@@ -13,9 +13,12 @@
 #include "cli_units.h"
 #include "command_line_reader.h"
 #include "energy_diagram.h"
+#include "energy_figure_lines.h"
 #include "energy_module.h"
 #include "energy_options.h"
+#include "measured_width.h"
 #include "equation_options.h"
+#include "figure_settings_args.h"
 #include "figure_output.h"
 #include "json_text.h"
 #include "number_reader.h"
@@ -31,10 +34,10 @@ namespace {
 constexpr std::string_view program = "barovane-cli";
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-constexpr std::array<std::string_view, 20> Names{
+constexpr std::array<std::string_view, 22> Names{
     "--type", "--substance", "--name", "--tc", "--pc", "--w", "--tinit", "--tfin", "--pinit", "--pfin",
     "--isolines", "--format", "--output", "--eos", "--units", "--temperature-unit", "--pressure-unit",
-    "--volume-unit", "--molar-mass", "--figure"};
+    "--volume-unit", "--molar-mass", "--figure", "--draw", "--compare"};
 
 struct Line {
     std::array<std::optional<std::string>, Names.size()> given;
@@ -61,6 +64,11 @@ struct Chart {
     std::optional<std::string> output;
     std::optional<std::string> figure;
     std::optional<TranslationMethod> translation;
+    FigureSettings settings;  // of the figure, for a slide
+    bool drawLoop = false;      // the isotherms' (isobars') metastable and unstable parts
+    bool drawMeasured = false;  // the library's heat of vaporization as the dome's width
+    const Compound* compound = nullptr;  // of the library, when --substance names one
+    std::vector<Equation> compare;       // rivals whose domes are drawn beside
 };
 
 double readValue(const Line& line, std::string_view name, Quantity q, const UnitSystem& units) {
@@ -79,6 +87,11 @@ Chart parseChart(std::vector<std::string_view> args) {
     const TranslationOption translation = takeTranslationOption(args);
     if (translation.problem) throw UsageError{*translation.problem};
     c.translation = translation.method;
+    const FigureSettingsArgs slide = takeFigureSettings(args);
+    if (slide.problem) throw UsageError{*slide.problem};
+    c.settings = slide.settings;
+    // No progress line is drawn here: quiet already.
+    std::erase(args, std::string_view("--quiet"));
     const EnergyOptions energyOptions = takeEnergyOptions(args);
     if (energyOptions.problem) throw UsageError{*energyOptions.problem};
     if (energyOptions.properties) throw UsageError{"--properties goes with V-P, V-T and T-P"};
@@ -103,6 +116,7 @@ Chart parseChart(std::vector<std::string_view> args) {
         if (output->empty()) throw UsageError{"--output: empty file name"};
         if (*output != "-") c.output = *output;
     }
+    if (!slide.first.empty() && !line.of("--figure")) throw UsageError{"option " + slide.first + " goes with --figure"};
     if (const auto figure = line.of("--figure")) {
         if (figure->empty()) throw UsageError{"--figure: empty file name"};
         if (c.output && *c.output == *figure) throw UsageError{"--figure and --output name one file"};
@@ -141,7 +155,28 @@ Chart parseChart(std::vector<std::string_view> args) {
         if (equation.problem) throw UsageError{*equation.problem};
         c.equation = equation.equation;
     }
+    if (const auto compare = line.of("--compare")) {
+        CompareParse parsed = readCompareOption(*compare, c.equation);
+        if (parsed.problem) throw UsageError{*parsed.problem};
+        c.compare = std::move(parsed.equations);
+    }
+    if (const auto draw = line.of("--draw")) {
+        if (!c.figure) throw UsageError{"option --draw goes with --figure"};
+        std::string_view rest = *draw;
+        while (true) {
+            const std::size_t comma = rest.find(',');
+            const std::string_view item = rest.substr(0, comma);
+            if (item == "loop") c.drawLoop = true;
+            else if (item == "measured") c.drawMeasured = true;
+            else throw UsageError{"--draw: " + quotedText(item) + " is not drawn on the P-h and T-s charts (loop, measured)"};
+            if (comma == std::string_view::npos) break;
+            rest.remove_prefix(comma + 1);
+        }
+        if (c.drawMeasured && !substance) throw UsageError{"--draw measured needs a compound of the library (--substance)"};
+    }
+    c.compound = substance;
     c.request.chart = c.chart;
+    c.request.continuation = c.drawLoop;
     c.request.Tmin = readValue(line, "--tinit", Quantity::Temperature, c.units);
     c.request.Tmax = readValue(line, "--tfin", Quantity::Temperature, c.units);
     c.request.Pmin = readValue(line, "--pinit", Quantity::Pressure, c.units);
@@ -163,27 +198,10 @@ Chart parseChart(std::vector<std::string_view> args) {
     return c;
 }
 
-// A model value of quantity q (T, P, s, h, v) in the units written, and back.
-double shownValue(const Chart& c, char q, double x) {
-    switch (q) {
-    case 'T': return c.units.show(x, Quantity::Temperature);
-    case 'P': return c.units.show(x, Quantity::Pressure);
-    case 'v': return c.units.show(x, Quantity::Volume);
-    case 'h': return energyIn(x, *c.energy.unit, c.energy.molarMass);
-    case 's': return entropyIn(x, *c.energy.unit, c.energy.molarMass);
-    default: return x;
-    }
-}
-double modelValue(const Chart& c, char q, double x) {
-    switch (q) {
-    case 'T': return toModel(x, *c.units.T, c.units.molarMass);
-    case 'P': return toModel(x, *c.units.P, c.units.molarMass);
-    case 'v': return toModel(x, *c.units.V, c.units.molarMass);
-    case 'h': return energyFrom(x, *c.energy.unit, c.energy.molarMass);
-    case 's': return entropyFrom(x, *c.energy.unit, c.energy.molarMass);
-    default: return x;
-    }
-}
+EnergyShownUnits shownUnits(const Chart& c) { return {c.units, c.energy.unit, c.energy.molarMass}; }
+
+// A model value of quantity q (T, P, s, h, v) in the units written.
+double shownValue(const Chart& c, char q, double x) { return shownUnits(c).show(q, x); }
 
 std::vector<double> shown(const Chart& c, char q, std::vector<double> values) {
     for (double& x : values) x = shownValue(c, q, x);
@@ -210,7 +228,41 @@ std::string unitsMember(const Chart& c) {
     return out + "}";
 }
 
-std::string jsonOf(const Chart& c, const EnergyDiagram& d, double shift) {
+void appendArrays(std::string& out, const Chart& c,
+                  std::initializer_list<std::tuple<const char*, char, const std::vector<double>*>> list) {
+    bool first = true;
+    for (const auto& [name, q, values] : list) {
+        key(out, name, first);
+        first = false;
+        appendJsonArray(out, shown(c, q, *values));
+    }
+}
+
+// "dome":{...},"critical":{...} of the diagram.
+void appendDome(std::string& out, const Chart& c, const EnergyDiagram& d) {
+    key(out, "dome");
+    out += '{';
+    appendArrays(out, c, {{"T", 'T', &d.dome.T}, {"P", 'P', &d.dome.P}, {"hLiq", 'h', &d.dome.hLiq}, {"hGas", 'h', &d.dome.hGas},
+                          {"sLiq", 's', &d.dome.sLiq}, {"sGas", 's', &d.dome.sGas}});
+    out += '}';
+    key(out, "critical");
+    out += '{';
+    bool first = true;
+    for (const auto& [name, q, x] : {std::tuple{"T", 'T', d.Tc}, {"P", 'P', d.Pc}, {"h", 'h', d.hc}, {"s", 's', d.sc}}) {
+        key(out, name, first);
+        first = false;
+        appendJsonNumber(out, shownValue(c, q, x));
+    }
+    out += '}';
+}
+
+// A rival's dome beside the run's.
+struct Rival {
+    Equation equation;
+    EnergyDiagram diagram;
+};
+
+std::string jsonOf(const Chart& c, const EnergyDiagram& d, double shift, const std::vector<Rival>& rivals) {
     std::string out = "{\"type\":";
     appendJsonString(out, c.chart == EnergyChart::PH ? "P-h" : "T-s");
     key(out, "name");
@@ -223,28 +275,7 @@ std::string jsonOf(const Chart& c, const EnergyDiagram& d, double shift) {
     if (c.translation && *c.translation != TranslationMethod::None) {
         out += translationJsonMember(VolumeTranslation{*c.translation, shift});
     }
-    key(out, "dome");
-    out += '{';
-    const auto arrays = [&](std::initializer_list<std::tuple<const char*, char, const std::vector<double>*>> list) {
-        bool first = true;
-        for (const auto& [name, q, values] : list) {
-            key(out, name, first);
-            first = false;
-            appendJsonArray(out, shown(c, q, *values));
-        }
-    };
-    arrays({{"T", 'T', &d.dome.T}, {"P", 'P', &d.dome.P}, {"hLiq", 'h', &d.dome.hLiq}, {"hGas", 'h', &d.dome.hGas},
-            {"sLiq", 's', &d.dome.sLiq}, {"sGas", 's', &d.dome.sGas}});
-    out += '}';
-    key(out, "critical");
-    out += '{';
-    bool first = true;
-    for (const auto& [name, q, x] : {std::tuple{"T", 'T', d.Tc}, {"P", 'P', d.Pc}, {"h", 'h', d.hc}, {"s", 's', d.sc}}) {
-        key(out, name, first);
-        first = false;
-        appendJsonNumber(out, shownValue(c, q, x));
-    }
-    out += '}';
+    appendDome(out, c, d);
     key(out, "isolines");
     out += '[';
     for (std::size_t k = 0; k < d.isolines.size(); ++k) {
@@ -255,21 +286,30 @@ std::string jsonOf(const Chart& c, const EnergyDiagram& d, double shift) {
         key(out, "value");
         appendJsonNumber(out, line.label);
         out += ',';
-        arrays({{"T", 'T', &line.T}, {"P", 'P', &line.P}, {"h", 'h', &line.h}, {"s", 's', &line.s}});
+        appendArrays(out, c, {{"T", 'T', &line.T}, {"P", 'P', &line.P}, {"h", 'h', &line.h}, {"s", 's', &line.s}});
         out += '}';
     }
-    out += "]}\n";
+    out += ']';
+    if (!rivals.empty()) {
+        key(out, "compare");
+        out += '[';
+        for (std::size_t k = 0; k < rivals.size(); ++k) {
+            if (k) out += ',';
+            out += "{\"equation\":";
+            appendJsonString(out, EquationKey(rivals[k].equation));
+            appendDome(out, c, rivals[k].diagram);
+            out += '}';
+        }
+        out += ']';
+    }
+    out += "}\n";
     return out;
 }
 
-std::string number(double x) {
-    std::string out;
-    appendJsonNumber(out, x);
-    return out == "null" ? std::string() : out;
-}
+std::string number(double x) { return ShortestNumber(x); }
 
 // One long table: a row per point, each curve named in its first columns.
-std::string csvOf(const Chart& c, const EnergyDiagram& d) {
+std::string csvOf(const Chart& c, const EnergyDiagram& d, const std::vector<Rival>& rivals) {
     std::string out = "\xEF\xBB\xBF";  // as the data file: UTF-8 with its mark
     out += "curve,value," + columnName("Temperature", Quantity::Temperature, c.units) + "," +
            columnName("Pressure", Quantity::Pressure, c.units) + ",Enthalpy(" + std::string(c.energy.unit->name) +
@@ -287,91 +327,37 @@ std::string csvOf(const Chart& c, const EnergyDiagram& d) {
         for (std::size_t i = 0; i < line.T.size(); ++i)
             row(std::string(1, line.quantity), value, line.T[i], line.P[i], line.h[i], line.s[i]);
     }
+    // Each rival's dome after the run's lines, its key in the curve's name.
+    for (const Rival& rival : rivals) {
+        const std::string of = std::string(" ") + EquationKey(rival.equation);
+        const EnergyDiagram& r = rival.diagram;
+        for (std::size_t i = 0; i < r.dome.T.size(); ++i) row("liquid" + of, "", r.dome.T[i], r.dome.P[i], r.dome.hLiq[i], r.dome.sLiq[i]);
+        for (std::size_t i = 0; i < r.dome.T.size(); ++i) row("gas" + of, "", r.dome.T[i], r.dome.P[i], r.dome.hGas[i], r.dome.sGas[i]);
+        row("critical" + of, "", r.Tc, r.Pc, r.hc, r.sc);
+    }
     return out;
 }
 
-// The unit a family's label and axis carry.
-std::string unitOf(const Chart& c, char q) {
-    switch (q) {
-    case 'T': return std::string(c.units.T->name);
-    case 'P': return std::string(c.units.P->name);
-    case 'v': return std::string(c.units.V->name);
-    case 'h': return std::string(c.energy.unit->name);
-    case 's': return std::string(c.energy.unit->entropyName);
-    default: return {};
-    }
-}
-
-const char* familyName(char q) {
-    switch (q) {
-    case 'T': return "isotherms";
-    case 'P': return "isobars";
-    case 's': return "isentropes";
-    case 'h': return "isenthalps";
-    case 'v': return "isochores";
-    default: return "quality";
-    }
-}
-
-std::optional<std::string> writeChart(const Chart& c, const EnergyDiagram& d) {
-    const bool ph = c.chart == EnergyChart::PH;
-    // x and y of the chart in the units shown.
-    const auto xy = [&](const std::vector<double>& T, const std::vector<double>& P, const std::vector<double>& h,
-                        const std::vector<double>& s) {
-        return ph ? std::pair{shown(c, 'h', h), shown(c, 'P', P)} : std::pair{shown(c, 's', s), shown(c, 'T', T)};
-    };
-    std::vector<std::vector<double>> xs, ys;
-    std::vector<std::string> labels;
-    std::vector<int> families;
-    std::string letters;
-    const auto curve = [&](int family, std::string label, std::pair<std::vector<double>, std::vector<double>> points) {
-        xs.push_back(std::move(points.first));
-        ys.push_back(std::move(points.second));
-        labels.push_back(std::move(label));
-        families.push_back(family);
-    };
-    curve(-1, {}, xy(d.dome.T, d.dome.P, d.dome.hLiq, d.dome.sLiq));
-    curve(-1, {}, xy(d.dome.T, d.dome.P, d.dome.hGas, d.dome.sGas));
-    for (const Isoline& line : d.isolines) {
-        std::size_t family = letters.find(line.quantity);
-        if (family == std::string::npos) {
-            family = letters.size();
-            letters += line.quantity;
+std::optional<std::string> writeChart(const Chart& c, const EnergyDiagram& d, const std::vector<Rival>& rivals,
+                                      const MeasuredWidth* measured) {
+    const EnergyShownUnits u = shownUnits(c);
+    EnergyChartLines lines = EnergyChartLinesOf(d, u, c.inputs.Mname, EquationName(c.equation), ReferenceKey(c.energy.reference));
+    for (const Rival& rival : rivals) AddOtherDome(lines, u, rival.diagram.dome, EquationName(rival.equation));
+    if (measured && !measured->T.empty()) {
+        const bool ph = lines.ph;
+        std::vector<double> x, y;
+        for (std::size_t i = 0; i < measured->T.size(); ++i) {
+            x.push_back(ph ? u.show('h', measured->h[i]) : u.show('s', measured->s[i]));
+            y.push_back(ph ? u.show('P', measured->P[i]) : u.show('T', measured->T[i]));
         }
-        const std::string label = line.quantity == 'x' ? "x = " + number(line.label) : number(line.label) + " " + unitOf(c, line.quantity);
-        curve(static_cast<int>(family), label, xy(line.T, line.P, line.h, line.s));
+        lines.add("measured heat of vaporization (ChemSep)", EnergyMeasured, std::move(x), std::move(y));
     }
-    std::vector<const char*> names;
-    for (const char q : letters) names.push_back(familyName(q));
-    // The dome whole and the hot end beside it.
-    const double ylo = ph ? shownValue(c, 'P', d.Pmin) : shownValue(c, 'T', d.Tmin);
-    const double yhi = ph ? shownValue(c, 'P', d.Pmax) : shownValue(c, 'T', d.Tmax);
-    double xlo = INFINITY, xhi = -INFINITY;
-    for (std::size_t k = 0; k < xs.size(); ++k) {
-        if (families[k] >= 0 && letters[static_cast<std::size_t>(families[k])] != (ph ? 'T' : 'P')) continue;
-        for (std::size_t i = 0; i < xs[k].size(); ++i) {
-            if (!(ys[k][i] >= std::min(ylo, yhi) && ys[k][i] <= std::max(ylo, yhi))) continue;
-            xlo = std::min(xlo, xs[k][i]);
-            xhi = std::max(xhi, xs[k][i]);
-        }
-    }
-    const double pad = 0.03 * (xhi - xlo);
-    std::vector<EnergyFigureCurve> curves;
-    for (std::size_t k = 0; k < xs.size(); ++k)
-        curves.push_back({families[k], labels[k].c_str(), xs[k].data(), ys[k].data(), xs[k].size()});
-    const std::string title = c.inputs.Mname + ": " + EquationName(c.equation) + ", " + (ph ? "P-h" : "T-s") +
-                              " (reference: " + ReferenceKey(c.energy.reference) + ")";
-    const std::string xLabel = ph ? "h (" + unitOf(c, 'h') + ")" : "s (" + unitOf(c, 's') + ")";
-    const std::string yLabel = ph ? "P (" + unitOf(c, 'P') + ")" : "T (" + unitOf(c, 'T') + ")";
-    const EnergyFigureRequest request{title.c_str(), xLabel.c_str(), yLabel.c_str(), ph,
-                                      xlo - pad, xhi + pad, std::min(ylo, yhi), std::max(ylo, yhi),
-                                      ph ? shownValue(c, 'h', d.hc) : shownValue(c, 's', d.sc),
-                                      ph ? shownValue(c, 'P', d.Pc) : shownValue(c, 'T', d.Tc),
-                                      names.data(), names.size(), curves.data(), curves.size(), c.figure->c_str()};
+    EnergyChartLines::Request r = lines.request(c.figure->c_str());
+    if (!c.settings.isDefault()) r.request.settings = &c.settings;
     const auto found = figureModuleEntry(EnergyEntryName);
     if (const auto* reason = std::get_if<std::string>(&found)) return *reason;
     std::array<char, 1024> error{};
-    if (reinterpret_cast<EnergyEntry>(std::get<void*>(found))(&request, error.data(), error.size()) != 0)
+    if (reinterpret_cast<EnergyEntry>(std::get<void*>(found))(&r.request, error.data(), error.size()) != 0)
         return escapedText(error.data());
     return std::nullopt;
 }
@@ -405,10 +391,26 @@ int runEnergyDiagram(std::span<const std::string_view> args, std::ostream& out, 
     auto model = runEnergyModel(c.energy, c.equation, c.inputs, shift);
     if (const auto* refused = std::get_if<std::string>(&model)) return fail(*refused);
     c.request.show = [&c](char q, double x) { return shownValue(c, q, x); };
-    c.request.unshow = [&c](char q, double x) { return modelValue(c, q, x); };
+    c.request.unshow = [&c](char q, double x) { return shownUnits(c).unshow(q, x); };
     const auto diagram = ComputeEnergyDiagram(std::get<EnergyModel>(model), c.request);
     if (const auto* none = std::get_if<std::string>(&diagram)) return fail(*none);
     const EnergyDiagram& d = std::get<EnergyDiagram>(diagram);
+    std::vector<Rival> rivals;
+    if (!c.compare.empty()) {
+        const std::vector<ComparedTranslation> shifts =
+            comparedTranslations(c.translation.value_or(TranslationMethod::None), c.inputs, c.compare);
+        EnergyDiagramRequest domeOnly = c.request;
+        domeOnly.domeOnly = true;
+        domeOnly.continuation = false;
+        for (std::size_t k = 0; k < c.compare.size(); ++k) {
+            const std::string rival = std::string("--compare ") + EquationKey(c.compare[k]) + ": ";
+            const auto rivalModel = runEnergyModel(c.energy, c.compare[k], c.inputs, shifts[k].shift.c);
+            if (const auto* refused = std::get_if<std::string>(&rivalModel)) return fail(rival + *refused);
+            auto rivalDiagram = ComputeEnergyDiagram(std::get<EnergyModel>(rivalModel), domeOnly);
+            if (const auto* none = std::get_if<std::string>(&rivalDiagram)) return fail(rival + *none);
+            rivals.push_back({c.compare[k], std::move(std::get<EnergyDiagram>(rivalDiagram))});
+        }
+    }
     for (const auto* values : {&d.dome.hLiq, &d.dome.hGas, &d.dome.sLiq, &d.dome.sGas}) {
         for (const double x : *values)
             if (!std::isfinite(x)) return fail("the dome's energies are not finite: nothing written");
@@ -417,11 +419,17 @@ int runEnergyDiagram(std::span<const std::string_view> args, std::ostream& out, 
         !note.empty())
         err << program << ": " << note << '\n' << std::flush;
     if (c.figure) {
-        if (const auto reason = writeChart(c, d)) return fail("cannot write " + escapedText(*c.figure) + ": " + *reason);
+        std::optional<MeasuredWidth> measured;
+        if (c.drawMeasured) {
+            measured = MeasuredDomeWidth(*c.compound, d);
+            if (!measured->note.empty()) err << program << ": note: --draw measured: " << measured->note << '\n' << std::flush;
+        }
+        if (const auto reason = writeChart(c, d, rivals, measured ? &*measured : nullptr))
+            return fail("cannot write " + escapedText(*c.figure) + ": " + *reason);
         // The figure stands in for the data on the standard output.
         if (!c.output) return ExitOk;
     }
-    const std::string bytes = c.json ? jsonOf(c, d, shift) : csvOf(c, d);
+    const std::string bytes = c.json ? jsonOf(c, d, shift, rivals) : csvOf(c, d, rivals);
     if (c.output) {
         if (const auto reason = writeWholeFile(*c.output, bytes)) return fail("cannot write " + escapedText(*c.output) + ": " + *reason);
         return ExitOk;

@@ -22,16 +22,32 @@ struct Isoline {
     double value;  // K, atm, J/(mol K), J/mol, L/mol as shown (after translation), or the gas fraction
     double label;  // the round value in the units shown
     std::vector<double> T, P, h, s;
+    std::vector<double> V;  // the equation's own volume, L/mol (before translation)
+    std::vector<double> x;  // the gas fraction inside the dome, NaN outside
+};
+
+// A piece of an isotherm (P-h) or isobar (T-s) inside the dome through
+// states the equation has there but that do not last: metastable from a
+// saturated phase to its spinodal, unstable between the spinodals. Points
+// of no positive pressure are left out, splitting a piece.
+struct Continuation {
+    char quantity;  // 'T' or 'P'
+    double value;   // K or atm
+    bool unstable;
+    std::vector<double> T, P, h, s, V;  // K, atm, J/mol, J/(mol K), L/mol (the equation's own)
 };
 
 struct EnergyDiagram {
     EnergyChart chart;
-    struct {
+    struct Dome {
         std::vector<double> T, P, hLiq, hGas, sLiq, sGas;
+        std::vector<double> Vliq, Vgas;  // the equation's own, L/mol
     } dome;
     double Tc, Pc, hc, sc;  // the equation's critical point
+    double Vc;              // L/mol, the equation's own
     double Tmin, Tmax, Pmin, Pmax;  // the ranges drawn: K, atm
     std::vector<Isoline> isolines;
+    std::vector<Continuation> continuations;  // when asked
 };
 
 struct EnergyDiagramRequest {
@@ -43,6 +59,10 @@ struct EnergyDiagramRequest {
     // A value of the quantity (T, P, s, h, v) in the units shown and back, so
     // that the lines fall on values round in those units; none: as computed.
     std::function<double(char, double)> show, unshow;
+    // The isotherms' (isobars') continuations inside the dome.
+    bool continuation = false;
+    // The dome and the critical point alone, without isolines.
+    bool domeOnly = false;
 };
 
 // The diagram, or the one line saying why there is none.

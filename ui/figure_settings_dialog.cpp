@@ -135,13 +135,17 @@ FigureSettings FigureSettingsDialog::settings() const {
 
 void setFigureSettingsAsk(FigureSettingsAsk ask) { askSeam() = std::move(ask); }
 
+std::optional<FigureSettings> askFigureSettings(QWidget* parent, const FigureSettings& current, const QString& runTitle) {
+    const FigureSettingsAsk& seam = askSeam();
+    return seam ? seam(parent, current, runTitle) : askReal(parent, current, runTitle);
+}
+
 void addFigureSettings(QWidget* parent, ChartFigure& fig, FigureSettings* remembered, const QString& runTitle) {
     fig.setFigureSettings(*remembered);
     fig.contextMenu()->addAction(QStringLiteral("Figure settings…"), parent, [parent, &fig, remembered, runTitle] {
-        const FigureSettingsAsk& seam = askSeam();
         // The units may have changed since: the title the figure would draw.
         const QString title = fig.runTitle().isEmpty() ? runTitle : fig.runTitle();
-        const auto chosen = seam ? seam(parent, *remembered, title) : askReal(parent, *remembered, title);
+        const auto chosen = askFigureSettings(parent, *remembered, title);
         if (!chosen)
             return;
         *remembered = *chosen;

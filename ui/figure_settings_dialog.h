@@ -47,6 +47,9 @@ using FigureSettingsAsk =
 // Tests put a dialog of their own here; an empty function restores the real one.
 void setFigureSettingsAsk(FigureSettingsAsk ask);
 
+// Asks for settings through the dialog, or the tests' one; nothing when cancelled.
+std::optional<FigureSettings> askFigureSettings(QWidget* parent, const FigureSettings& current, const QString& runTitle);
+
 // Gives `fig` the settings in `remembered` and puts "Figure settings…" in
 // its menu; what the user chooses there goes to both. `remembered` must
 // outlive the figure.

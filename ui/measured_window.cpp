@@ -20,6 +20,7 @@
 #include "deviation_chart.h"
 #include "file_actions.h"
 #include "peng_robinson_saturation.h"
+#include "save_close_row.h"
 
 struct PropertyRow {
     const char* label;
@@ -160,17 +161,7 @@ MeasuredWindow::MeasuredWindow(const Compound& compound, const VolumeTranslation
     connect(property_, &QComboBox::currentIndexChanged, this, [this] { redrawChart(); });
 
     plot_ = new QCustomPlot(this);
-    auto* saveButton = new QPushButton(QStringLiteral("Save Fig"), this);
-    saveButton->setObjectName(QStringLiteral("save_button"));
-    connect(saveButton, &QPushButton::clicked, this, &MeasuredWindow::saveFigure);
-    auto* closeButton = new QPushButton(QStringLiteral("Close"), this);
-    closeButton->setObjectName(QStringLiteral("close_button"));
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(closeButton);
+    QHBoxLayout* buttons = saveCloseRow(this, [this] { saveFigure(); });
     auto* layout = new QVBoxLayout(this);
     if (data)
         layout->addLayout(data);

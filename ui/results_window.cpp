@@ -12,6 +12,7 @@
 
 #include "chart_figure.h"
 #include "chart_overlays.h"
+#include "energy_window.h"
 #include "equation_curves.h"
 #include "file_actions.h"
 #include "figure_settings_dialog.h"
@@ -154,6 +155,11 @@ void ResultsWindow::addResultRows() {
         if (row.valueText != NoValue) fitNumber(value, row.number);
         ++i;
     }
+}
+
+void ResultsWindow::offerEnergyCharts(EnergyChartMemory* memory) {
+    if (fig_)
+        offerEnergyChart(this, *fig_, inputs_, memory, [this] { return std::pair{units_ ? *units_ : UnitSystem{}, translation_}; });
 }
 
 void ResultsWindow::rememberFigureSettings(FigureSettings* settings) {

@@ -17,6 +17,7 @@
 
 class ChartFigure;
 class QAction;
+struct EnergyChartMemory;
 
 class ResultsWindow : public QWidget {
     Q_OBJECT
@@ -45,6 +46,10 @@ public:
     // readout and Export Data show V - c, and a label says by how much. A
     // T-P run is computed anew at Vin + c (rerunAsked).
     void offerTranslation(TranslationMethod* method);
+    // "Energy chart (P-h, T-s)…" in the chart's menu, after offerUnits and
+    // offerTranslation: the run's substance and equation on a P-h or T-s
+    // chart in the units and translation shown; `memory` lives until QUIT.
+    void offerEnergyCharts(EnergyChartMemory* memory);
     // The overlays a T-P window had on when it asked to be run anew for a
     // translation: switched on here and emptied; filled again by such a window.
     void carryOverlays(std::vector<QString>* texts);

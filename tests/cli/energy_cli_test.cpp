@@ -146,6 +146,10 @@ TEST(EnergyCli, EnergyDiagramRefusals) {
         {methane + std::vector<std::string>{"--tinit", "300", "--tfin", "200"}, 1, "--tinit"},
         {methane + std::vector<std::string>{"--tinit", "400", "--tfin", "500"}, 1, "two phases"},
         {methane + std::vector<std::string>{"--vin", "1"}, 2, "--vin"},
+        {methane + std::vector<std::string>{"--draw", "loop"}, 2, "--draw goes with --figure"},
+        {methane + std::vector<std::string>{"--compare", "pr"}, 2, "--compare"},
+        {methane + std::vector<std::string>{"--compare", "srk", "--reference", "iir"}, 1, "--reference iir"},
+        {methane + std::vector<std::string>{"--font-scale", "2"}, 2, "--font-scale goes with --figure"},
     };
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "barovane_energy_chart.json";
     for (const Case& c : cases) {
@@ -155,4 +159,32 @@ TEST(EnergyCli, EnergyDiagramRefusals) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_FALSE(std::filesystem::exists(path)) << c.says;
     }
+}
+
+// --compare puts each rival's dome and critical point after the run's lines,
+// in JSON and in CSV; --quiet is taken as elsewhere.
+TEST(EnergyCli, RivalsDomesBesideTheRuns) {
+    const std::vector<std::string> propane{"--type", "P-h", "--substance", "propane", "--isolines", "x", "--quiet"};
+    const CliResult alone = runWith(propane + std::vector<std::string>{"--format", "json"});
+    const CliResult json = runWith(propane + std::vector<std::string>{"--format", "json", "--compare", "srk,vdw"});
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    ASSERT_EQ(json.status, 0) << json.err;
+    // The run's own members first, as they were.
+    EXPECT_EQ(json.out.substr(0, alone.out.size() - 2), alone.out.substr(0, alone.out.size() - 2));
+    const std::size_t compare = json.out.find(",\"compare\":[{\"equation\":\"srk\",\"dome\":{\"T\":[");
+    ASSERT_NE(compare, std::string::npos);
+    const std::size_t vdw = json.out.find("{\"equation\":\"vdw\",\"dome\":", compare);
+    ASSERT_NE(vdw, std::string::npos);
+    // Each its own critical point: van der Waals' lies far from Peng-Robinson's.
+    const double prPc = member(json.out, "P", json.out.find("\"critical\":"))[0];
+    const double vdwPc = member(json.out, "P", json.out.find("\"critical\":", vdw))[0];
+    EXPECT_NEAR(prPc, 41.9, 0.5);
+    EXPECT_NEAR(vdwPc, prPc, 1e-3 * prPc);  // every cubic meets the substance's Pc, to its constants' digits
+    const double prHc = member(json.out, "h", json.out.find("\"critical\":"))[0];
+    const double vdwHc = member(json.out, "h", json.out.find("\"critical\":", vdw))[0];
+    EXPECT_GT(std::fabs(vdwHc - prHc), 100);  // J/mol
+    const CliResult csv = runWith(propane + std::vector<std::string>{"--compare", "srk"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_NE(csv.out.find("\nliquid srk,,"), std::string::npos);
+    EXPECT_NE(csv.out.find("\ncritical srk,,"), std::string::npos);
 }

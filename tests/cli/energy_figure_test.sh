@@ -28,6 +28,21 @@ check "P-h quality label" yes "$(echo "$text" | grep -q '^x=' && echo yes || ech
 check "T-s status" 0 $?
 check "T-s axes" "T (K);s (Btu/(lb R));" "$(pdftotext "$dir/ts.pdf" - | grep -E '^(s|T) \(' | LC_ALL=C sort | tr '\n' ';')"
 
+# On the switches: the isotherms inside the dome, the measured heat of
+# vaporization and a rival's dome, each named in the legend.
+"$cli" --type P-h --substance propane --isolines T --draw loop,measured --compare srk --figure "$dir/more.pdf"
+check "P-h drawn status" 0 $?
+more=$(pdftotext "$dir/more.pdf" - 2>/dev/null)
+for name in metastable unstable "measured heat of vaporization (ChemSep)" Soave-Redlich-Kwong; do
+    check "legend names $name" yes "$(echo "$more" | grep -qF "$name" && echo yes || echo no)"
+done
+# A slide: 16:9 at 400 dpi, with its title.
+"$cli" --type T-s --substance water --isolines P --figure "$dir/slide.png" --figure-size 16:9 --font-scale 1.5 --title "Water for the slide"
+check "slide status" 0 $?
+check "slide size" "3200 x 1800" "$(file "$dir/slide.png" | grep -o '[0-9]* x [0-9]*')"
+"$cli" --type T-s --substance water --isolines P --figure "$dir/slide.pdf" --title "Water for the slide"
+check "slide title" yes "$(pdftotext "$dir/slide.pdf" - | grep -qx 'Water for the slide' && echo yes || echo no)"
+
 "$cli" --type P-h --substance propane --figure "$dir/none/ph.png" 2>/dev/null
 check "unwritable figure status" 1 $?
 check "unwritable figure leaves nothing" no "$([ -e "$dir/none/ph.png" ] && echo yes || echo no)"

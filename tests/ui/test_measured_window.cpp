@@ -21,26 +21,12 @@
 #include "cubic_saturation.h"
 #include "file_actions.h"
 #include "measured_window.h"
+#include "isotherm_run.h"
 #include "results_window.h"
 #include "run_driver.h"
 #include "substance_library.h"
 
 namespace {
-
-RunInputs isotherm(const char* name, double Tc, double Pc, double w) {
-    RunInputs in;
-    in.TypeSelect = VP;
-    in.Mname = name;
-    in.Tc = Tc;  // K
-    in.Pc = Pc;  // atm
-    in.w = w;
-    in.outfile = std::string(name) + "(V-P)";
-    in.Tin = 0.8 * Tc;  // K
-    in.Pinit = 5;       // atm
-    in.Pfin = 50;       // atm
-    in.div = 50;
-    return in;
-}
 
 QAction* measuredAction(const ResultsWindow& w) {
     for (QAction* a : w.figure()->contextMenu()->actions())
@@ -55,8 +41,8 @@ MeasuredWindow* openedWindow(const ResultsWindow& w) {
 
 TEST(MeasuredWindow, OfferedForALibraryCompoundOnly) {
     std::ostringstream quiet;
-    const RunInputs library = isotherm("Methane", 190.56, 45.3886, 0.011);
-    const RunInputs own = isotherm("my gas", 190.56, 45.3886, 0.011);
+    const RunInputs library = isothermRun("Methane", 190.56, 45.3886, 0.011);
+    const RunInputs own = isothermRun("my gas", 190.56, 45.3886, 0.011);
     const RunState libraryState = RunDiagram(library, quiet).state, ownState = RunDiagram(own, quiet).state;
     ResultsWindow withData(library, libraryState), without(own, ownState);
     ASSERT_NE(measuredAction(withData), nullptr);
@@ -73,7 +59,7 @@ TEST(MeasuredWindow, OfferedForALibraryCompoundOnly) {
 // with Peng-Robinson's own shift; from an untranslated one, it has none.
 TEST(MeasuredWindow, FollowsTheTranslationChosenForTheChart) {
     std::ostringstream quiet;
-    const RunInputs in = isotherm("Methane", 190.56, 45.3886, 0.011);
+    const RunInputs in = isothermRun("Methane", 190.56, 45.3886, 0.011);
     const RunState state = RunDiagram(in, quiet).state;
     for (const TranslationMethod chosen : {TranslationMethod::None, TranslationMethod::Peneloux}) {
         ResultsWindow window(in, state);
