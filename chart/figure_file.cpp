@@ -14,8 +14,10 @@ bool writeFigureFile(const FigureRequest& request, QString* error) {
         std::vector<FamilyCurve> kept;
         for (std::size_t i = 0; i < request.keptCount; ++i)
             kept.push_back({request.keptInputs[i], request.keptStates[i]});
-        // One compound: one shift for every member.
-        const std::vector<VolumeTranslation> shifts(kept.size(), translation);
+        // One compound: one shift for every member, unless each has its own.
+        std::vector<VolumeTranslation> shifts(kept.size(), translation);
+        if (request.keptTranslations)
+            shifts.assign(request.keptTranslations, request.keptTranslations + request.keptCount);
         fig.setKeptCurves(kept, shifts);
     }
     const auto equation = static_cast<Equation>(request.equation);
@@ -58,5 +60,7 @@ bool writeFigureFile(const FigureRequest& request, QString* error) {
         fig.setUnits(*request.units);
     if (request.settings)
         fig.setFigureSettings(*request.settings);
+    if (request.view)
+        fig.setView(request.view[0], request.view[1], request.view[2], request.view[3]);
     return fig.saveImage(QString::fromLocal8Bit(request.path), error);
 }

@@ -11,6 +11,7 @@
 #include "measured_file.h"
 #include "run_records.h"
 #include "units.h"
+#include "volume_translation.h"
 
 // Overlays to switch on, as bits.
 enum FigureDraw : unsigned {
@@ -52,6 +53,11 @@ struct FigureRequest {
     // gives them; none: the library's correlations.
     const MeasuredPoints* measuredPoints = nullptr;
     const char* measuredSource = nullptr;  // UTF-8
+    // Each kept run's own translation, keptTranslations[i] for run i; null:
+    // each the run's.
+    const VolumeTranslation* keptTranslations = nullptr;
+    // The axes' ranges as shown (x low, x high, y low, y high); null: fitted.
+    const double* view = nullptr;
 };
 
 // The module's one entry, by this name.

@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "figure_module.h"
+#include "setup_option.h"
 #include "utf8_text.h"
 
 namespace {
@@ -125,7 +126,7 @@ FigureParse figureOptions(const std::optional<std::string>& path, const std::opt
     if (!knownSuffix(*path)) {
         return {std::nullopt, "--figure: " + quotedText(*path) + " names no figure format (png, jpg, tif, pdf or svg)"};
     }
-    return {FigureOptions{*path, draw, logVolume, logPressure, {}, {}, {}, {}}, std::nullopt};
+    return {FigureOptions{*path, draw, logVolume, logPressure, {}, {}, {}, {}, {}, false, {}}, std::nullopt};
 }
 
 FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect) {
@@ -196,9 +197,25 @@ std::optional<std::string> writeFigure(const FigureOptions& options, unsigned dr
     if (const auto* reason = std::get_if<std::string>(&found)) return *reason;
     const auto entry = reinterpret_cast<FigureEntry>(std::get<void*>(found));
     FigureRequest request{&inputs, &state, options.path.c_str(), draw, options.logVolume, options.logPressure};
-    request.keptInputs = keptInputs.data();
-    request.keptStates = keptStates.data();
-    request.keptCount = std::min(keptInputs.size(), keptStates.size());
+    // A setup's kept curves of the data type first, then the family's, as the desktop draws them.
+    const KeptFigureRuns setupRuns = keptFigureRuns(options.kept, inputs.TypeSelect);
+    std::vector<const RunInputs*> allInputs = setupRuns.inputs;
+    std::vector<const RunState*> allStates = setupRuns.states;
+    std::vector<VolumeTranslation> shifts = setupRuns.translations;
+    const std::size_t familyCount = std::min(keptInputs.size(), keptStates.size());
+    allInputs.insert(allInputs.end(), keptInputs.begin(), keptInputs.begin() + static_cast<std::ptrdiff_t>(familyCount));
+    allStates.insert(allStates.end(), keptStates.begin(), keptStates.begin() + static_cast<std::ptrdiff_t>(familyCount));
+    shifts.resize(allInputs.size(), translation);
+    request.keptInputs = allInputs.data();
+    request.keptStates = allStates.data();
+    request.keptCount = allInputs.size();
+    request.keptTranslations = shifts.data();
+    request.reduced = options.reduced;
+    std::array<double, 4> view{};
+    if (options.view) {
+        view = {options.view->xLo, options.view->xHi, options.view->yLo, options.view->yHi};
+        request.view = view.data();
+    }
     request.equation = equation;
     request.compare = compare.data();
     request.compareCount = compare.size();
