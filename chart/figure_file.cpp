@@ -7,6 +7,33 @@
 #include "chart_overlays.h"
 #include "equation_curves.h"
 
+namespace {
+
+using Kind = ChartOverlays::Kind;
+// Of the two measured kinds only the data type's own has a switch.
+constexpr std::pair<unsigned, Kind> overlayBits[] = {
+    {DrawLoop, Kind::ModelIsotherm}, {DrawAreas, Kind::EqualAreas},   {DrawDome, Kind::Dome},
+    {DrawSpinodal, Kind::Spinodal},  {DrawCritical, Kind::Critical}, {DrawMeasured, Kind::Measured},
+    {DrawMeasured, Kind::MeasuredSaturation}};
+
+}  // namespace
+
+std::vector<ChartOverlays::Kind> overlayKindsOf(unsigned draw) {
+    std::vector<Kind> on;
+    for (const auto& [bit, kind] : overlayBits)
+        if (draw & bit)
+            on.push_back(kind);
+    return on;
+}
+
+unsigned drawnOverlays(const ChartOverlays& overlays) {
+    unsigned draw = 0;
+    for (const auto& [bit, kind] : overlayBits)
+        if (overlays.isOn(kind))
+            draw |= bit;
+    return draw;
+}
+
 bool writeFigureFile(const FigureRequest& request, QString* error) {
     ChartFigure fig(*request.inputs, *request.state);
     const VolumeTranslation translation{static_cast<TranslationMethod>(request.translation), request.translationShift};
@@ -34,19 +61,9 @@ bool writeFigureFile(const FigureRequest& request, QString* error) {
         overlays->setEquation(equation);
         if (request.measuredPoints)
             overlays->setMeasuredPoints(*request.measuredPoints, QString::fromUtf8(request.measuredSource));
-        using Kind = ChartOverlays::Kind;
-        const std::pair<unsigned, Kind> bits[] = {{DrawLoop, Kind::ModelIsotherm}, {DrawAreas, Kind::EqualAreas},
-                                                  {DrawDome, Kind::Dome},          {DrawSpinodal, Kind::Spinodal},
-                                                  {DrawCritical, Kind::Critical},  {DrawMeasured, Kind::Measured},
-                                                  {DrawMeasured, Kind::MeasuredSaturation}};
-        // What the menu would grey out stays off; of the two measured kinds
-        // only the data type's own has a switch.
+        // What the menu would grey out stays off.
         overlays->updateAvailability();
-        std::vector<Kind> on;
-        for (const auto& [bit, kind] : bits)
-            if (request.draw & bit)
-                on.push_back(kind);
-        overlays->switchOn(on);
+        overlays->switchOn(overlayKindsOf(request.draw));
     }
     if (translation.method != TranslationMethod::None)
         fig.setTranslation(translation);

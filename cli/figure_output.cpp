@@ -19,30 +19,10 @@
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, unsigned>, 6> drawItems{{
-    {"loop", DrawLoop},
-    {"areas", DrawAreas},
-    {"dome", DrawDome},
-    {"spinodal", DrawSpinodal},
-    {"critical", DrawCritical},
-    {"measured", DrawMeasured},
-}};
-
-// The overlays each data type offers: measured is the measured vapour
-// pressure of T-P, the measured saturated liquid and state of V-P and V-T.
-unsigned offered(int typeSelect) {
-    switch (typeSelect) {
-    case VP: return DrawLoop | DrawAreas | DrawDome | DrawSpinodal | DrawCritical | DrawMeasured;
-    case VT: return DrawDome | DrawSpinodal | DrawCritical | DrawMeasured;
-    case TP: return DrawCritical | DrawMeasured;
-    default: return 0;
-    }
-}
-
 // What "all" switches on: the V-P and V-T figures of "all" stay as they were
 // before the measured saturated liquid could be drawn on them.
 unsigned allOf(int typeSelect) {
-    return typeSelect == TP ? offered(typeSelect) : offered(typeSelect) & ~unsigned{DrawMeasured};
+    return typeSelect == TP ? FigureDrawOffered(typeSelect) : FigureDrawOffered(typeSelect) & ~unsigned{DrawMeasured};
 }
 
 std::string lower(std::string_view s) {
@@ -143,13 +123,13 @@ FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect) {
             check.draw |= allOf(typeSelect);
         } else {
             unsigned bit = 0;
-            for (const auto& [name, b] : drawItems)
+            for (const auto& [name, b] : FigureDrawNames)
                 if (item == name) bit = b;
             if (bit == 0) {
                 return {0, "--draw: unknown overlay " + quotedText(item) +
                                " (all, or loop, areas, dome, spinodal, critical, measured)"};
             }
-            if ((offered(typeSelect) & bit) == 0)
+            if ((FigureDrawOffered(typeSelect) & bit) == 0)
                 return {0, "--draw: " + std::string(item) + " does not belong to data type " + type};
             check.draw |= bit;
         }

@@ -228,24 +228,6 @@ const std::vector<Key<FigureSettings>>& figureKeys() {
     return keys;
 }
 
-const std::array<std::pair<std::string_view, unsigned>, 6> overlayBits{{
-    {"loop", DrawLoop},
-    {"areas", DrawAreas},
-    {"dome", DrawDome},
-    {"spinodal", DrawSpinodal},
-    {"critical", DrawCritical},
-    {"measured", DrawMeasured},
-}};
-
-// The overlays each data type has.
-unsigned overlaysOf(int type) {
-    switch (type) {
-    case VP: return DrawLoop | DrawAreas | DrawDome | DrawSpinodal | DrawCritical | DrawMeasured;
-    case VT: return DrawDome | DrawSpinodal | DrawCritical | DrawMeasured;
-    default: return DrawCritical | DrawMeasured;
-    }
-}
-
 const Json& member(const Json& object, std::string_view key, const std::string& path) {
     const Json* v = object.find(key);
     if (!v) refuse(path.empty() ? std::string(key) : path + "." + std::string(key), "missing");
@@ -348,12 +330,12 @@ ChartSetup readWhole(const Json& doc) {
         for (std::size_t k = 0; k < list->items().size(); ++k) {
             const Json& item = list->items()[k];
             if (item.type() != Json::Type::String) refuse(pathOf("overlays", k), wrongType(item, "a text"));
-            const auto found = std::find_if(overlayBits.begin(), overlayBits.end(),
+            const auto found = std::find_if(std::begin(FigureDrawNames), std::end(FigureDrawNames),
                                             [&](const auto& o) { return o.first == item.asString(); });
-            if (found == overlayBits.end())
+            if (found == std::end(FigureDrawNames))
                 refuse(pathOf("overlays", k), "unknown overlay " + quotedText(item.asString()) +
                                                   " (loop, areas, dome, spinodal, critical, measured)");
-            if ((overlaysOf(s.inputs.TypeSelect) & found->second) == 0)
+            if ((FigureDrawOffered(s.inputs.TypeSelect) & found->second) == 0)
                 refuse(pathOf("overlays", k), item.asString() + " does not belong to data type " + dataTypeLabel(s.inputs.TypeSelect));
             s.overlays |= found->second;
         }
@@ -406,7 +388,7 @@ ChartSetup readWhole(const Json& doc) {
 
 std::vector<std::string_view> overlayNames(unsigned overlays) {
     std::vector<std::string_view> names;
-    for (const auto& [name, bit] : overlayBits)
+    for (const auto& [name, bit] : FigureDrawNames)
         if (overlays & bit) names.push_back(name);
     return names;
 }

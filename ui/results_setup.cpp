@@ -14,20 +14,13 @@
 #include "chart_overlays.h"
 #include "equation_curves.h"
 #include "file_actions.h"
-#include "figure_module.h"
+#include "figure_file.h"
 #include "open_setup.h"
 #include "results_window.h"
 #include "utf8_text.h"
 #include "window_problem.h"
 
 namespace {
-
-using Kind = ChartOverlays::Kind;
-// Each overlay's bit in a setup; "measured" is the data type's own measured kind.
-constexpr std::pair<unsigned, Kind> overlayKinds[] = {
-    {DrawLoop, Kind::ModelIsotherm}, {DrawAreas, Kind::EqualAreas},   {DrawDome, Kind::Dome},
-    {DrawSpinodal, Kind::Spinodal},  {DrawCritical, Kind::Critical}, {DrawMeasured, Kind::Measured},
-    {DrawMeasured, Kind::MeasuredSaturation}};
 
 constexpr int ProblemY = 50;  // px: between the header and the chart
 
@@ -112,8 +105,7 @@ ChartSetup ResultsWindow::setupNow() const {
         for (Equation e : AllEquations)
             if (const QAction* a = equations->action(e); a && a->isChecked()) s.compare.push_back(e);
     if (const ChartOverlays* overlays = fig_->overlays())
-        for (const auto& [bit, kind] : overlayKinds)
-            if (overlays->isOn(kind)) s.overlays |= bit;
+        s.overlays = drawnOverlays(*overlays);
     const bool volumeOnX = inputs_.TypeSelect != TP;
     s.logVolume = volumeOnX && fig_->view().logarithmic(Qt::Horizontal);
     s.logPressure = inputs_.TypeSelect != VT && fig_->view().logarithmic(Qt::Vertical);
@@ -131,10 +123,7 @@ void ResultsWindow::applySetup(const ChartSetup& s) {
     if (EquationCurves* equations = fig_->equations()) equations->switchOn(s.compare);
     if (ChartOverlays* overlays = fig_->overlays()) {
         overlays->updateAvailability();
-        std::vector<Kind> on;
-        for (const auto& [bit, kind] : overlayKinds)
-            if (s.overlays & bit) on.push_back(kind);
-        overlays->switchOn(on);
+        overlays->switchOn(overlayKindsOf(s.overlays));
     }
     // Through the menu's switches, so that they show what is on.
     const std::pair<bool, const char*> axes[] = {{s.logVolume, "Logarithmic volume axis"},
