@@ -15,6 +15,8 @@
 #include "failed_runs_note.h"
 #include "huge_pages.h"
 #include "input_window.h"
+#include "kept_setup_run.h"
+#include "number_text.h"
 #include "molar_mass_entry.h"
 #include "results_window.h"
 #include "run_driver.h"
@@ -67,6 +69,45 @@ FailedRun failedRun(const RunInputs& member, std::string said) {
     return {familyMemberName(member.TypeSelect, FamilyConstant(member)), said};
 }
 
+// An opened setup becomes the session's: the next run's inputs (and the
+// input window's copies), its list, the units, the translation, the figure
+// settings and the kept curves, computed again.
+void takeSetup(const ChartSetup& setup, RunInputs& inputs, FamilyEntry& family, UnitSystem& units,
+               TranslationMethod& translation, std::string& translated, FigureSettings& figureSettings, KeptRuns& kept) {
+    const RunInputs& in = setup.inputs;
+    inputs.TypeSelect = in.TypeSelect;
+    inputs.eos = in.eos;
+    inputs.outfile = in.outfile;
+    inputs.Mname_last = inputs.Mname = in.Mname;
+    inputs.div_last = inputs.div = in.div;
+    for (auto [field, last] : {std::pair{&RunInputs::Tc, &RunInputs::Tc_last}, {&RunInputs::Pc, &RunInputs::Pc_last},
+                               {&RunInputs::w, &RunInputs::w_last}, {&RunInputs::Tin, &RunInputs::Tin_last},
+                               {&RunInputs::Pinit, &RunInputs::Pinit_last}, {&RunInputs::Pfin, &RunInputs::Pfin_last},
+                               {&RunInputs::Pin, &RunInputs::Pin_last}, {&RunInputs::Vin, &RunInputs::Vin_last},
+                               {&RunInputs::Tinit, &RunInputs::Tinit_last}, {&RunInputs::Tfin, &RunInputs::Tfin_last}}) {
+        inputs.*field = in.*field;
+        // The values the setup's data type does not have stay as they were typed.
+        if (in.*field != 0) inputs.*last = in.*field;
+    }
+    family = {};
+    if (!setup.family.empty()) {
+        family.typeSelect = in.TypeSelect;
+        family.values = setup.family;
+        for (double x : setup.family) family.text += (family.text.empty() ? "" : ", ") + numberText(x);
+    }
+    units = setup.units;
+    translation = setup.translation;
+    translated = in.Mname;
+    figureSettings = setup.figure;
+    kept.clear();
+    for (const KeptSetup& k : setup.kept) {
+        KeptSetupRun again = runKeptSetup(k);
+        if (again.run->state.ErrorFlag != 0) continue;  // only a run without error could be kept
+        kept.push_back({std::make_shared<const RunInputs>(k.inputs),
+                        std::shared_ptr<const RunState>(again.run, &again.run->state), again.translation});
+    }
+}
+
 }  // namespace
 
 int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
@@ -82,6 +123,7 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
     std::string translated;  // the substance the translation was chosen for
     std::vector<TypedUnit> typed;  // the entries typed in other units, as RUN last read them
     std::vector<QString> overlays;  // switched on in a T-P window run anew for a translation
+    std::optional<ChartSetup> opened;  // by "Open setup…": the next window draws it
     while (RetryFlag == 1) {
         bool ranToEnd = rerun;
         if (!rerun) {
@@ -99,6 +141,11 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
             break;
         }
 
+        if (opened) {
+            takeSetup(*opened, inputs, family, units, translation, translated, figureSettings, kept);
+            typed.clear();
+            overlays.clear();
+        }
         // A translation is the substance's own: another substance starts untranslated.
         if (translation != TranslationMethod::None && inputs.Mname != translated) translation = TranslationMethod::None;
         {
@@ -129,6 +176,9 @@ int runRetryLoop(RunInputs& inputs, std::ostream& diagnostics) {
             results->carryOverlays(&overlays);
             results->rememberFigureSettings(&figureSettings);
             results->offerEnergyCharts(&energyCharts);
+            if (opened) results->applySetup(*opened);
+            opened.reset();
+            results->offerSetups(&opened);
             // retry and end; a close through the window manager leaves the flag at 1.
             QObject::connect(results, &ResultsWindow::retryPressed, [&RetryFlag] { RetryFlag = 1; });
             QObject::connect(results, &ResultsWindow::quitPressed, [&RetryFlag] { RetryFlag = 0; });

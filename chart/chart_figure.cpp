@@ -210,6 +210,14 @@ void ChartFigure::resetView() {
     readout_->refresh();
 }
 
+void ChartFigure::setView(double xLo, double xHi, double yLo, double yHi) {
+    // As if the user had zoomed there: what is switched on later keeps it.
+    plot_->xAxis->setRange(xLo, xHi);
+    plot_->yAxis->setRange(yLo, yHi);
+    plot_->replot();
+    readout_->refresh();
+}
+
 bool ChartFigure::setLog(Qt::Orientation axis, bool on) {
     view_->setLogarithmic(axis, on);
     plot_->replot();

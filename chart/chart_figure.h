@@ -79,6 +79,9 @@ public:
 
     // Back to the run's ranges, widened by the overlays that are on.
     void resetView();
+    // The axes' ranges, in the coordinates shown, as if the user had zoomed
+    // or panned there.
+    void setView(double xLo, double xHi, double yLo, double yHi);
 
     // The right-click menu: "Copy image", "Reset view". Others may add their
     // own sections and actions to it.

@@ -106,6 +106,11 @@ QAction* ChartOverlays::action(const QString& text) const {
     return nullptr;
 }
 
+bool ChartOverlays::isOn(Kind kind) const {
+    const auto s = switches_.find(kind);
+    return s != switches_.end() && s->second->isChecked();
+}
+
 void ChartOverlays::switchOn(const std::vector<Kind>& kinds) {
     for (Kind kind : kinds) {
         const auto found = switches_.find(kind);

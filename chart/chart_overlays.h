@@ -47,6 +47,8 @@ public:
     const std::vector<QAction*>& switches() const { return order_; }
     // The switch with this text ("Saturation dome", ...), or null.
     QAction* action(const QString& text) const;
+    // Whether the switch of this kind is on.
+    bool isOn(Kind kind) const;
     // Turns the switches of these kinds on, those the data type has and
     // that are not greyed out.
     void switchOn(const std::vector<Kind>& kinds);

@@ -7,6 +7,33 @@
 #include "chart_overlays.h"
 #include "equation_curves.h"
 
+namespace {
+
+using Kind = ChartOverlays::Kind;
+// Of the two measured kinds only the data type's own has a switch.
+constexpr std::pair<unsigned, Kind> overlayBits[] = {
+    {DrawLoop, Kind::ModelIsotherm}, {DrawAreas, Kind::EqualAreas},   {DrawDome, Kind::Dome},
+    {DrawSpinodal, Kind::Spinodal},  {DrawCritical, Kind::Critical}, {DrawMeasured, Kind::Measured},
+    {DrawMeasured, Kind::MeasuredSaturation}};
+
+}  // namespace
+
+std::vector<ChartOverlays::Kind> overlayKindsOf(unsigned draw) {
+    std::vector<Kind> on;
+    for (const auto& [bit, kind] : overlayBits)
+        if (draw & bit)
+            on.push_back(kind);
+    return on;
+}
+
+unsigned drawnOverlays(const ChartOverlays& overlays) {
+    unsigned draw = 0;
+    for (const auto& [bit, kind] : overlayBits)
+        if (overlays.isOn(kind))
+            draw |= bit;
+    return draw;
+}
+
 bool writeFigureFile(const FigureRequest& request, QString* error) {
     ChartFigure fig(*request.inputs, *request.state);
     const VolumeTranslation translation{static_cast<TranslationMethod>(request.translation), request.translationShift};
@@ -14,8 +41,10 @@ bool writeFigureFile(const FigureRequest& request, QString* error) {
         std::vector<FamilyCurve> kept;
         for (std::size_t i = 0; i < request.keptCount; ++i)
             kept.push_back({request.keptInputs[i], request.keptStates[i]});
-        // One compound: one shift for every member.
-        const std::vector<VolumeTranslation> shifts(kept.size(), translation);
+        // One compound: one shift for every member, unless each has its own.
+        std::vector<VolumeTranslation> shifts(kept.size(), translation);
+        if (request.keptTranslations)
+            shifts.assign(request.keptTranslations, request.keptTranslations + request.keptCount);
         fig.setKeptCurves(kept, shifts);
     }
     const auto equation = static_cast<Equation>(request.equation);
@@ -32,19 +61,9 @@ bool writeFigureFile(const FigureRequest& request, QString* error) {
         overlays->setEquation(equation);
         if (request.measuredPoints)
             overlays->setMeasuredPoints(*request.measuredPoints, QString::fromUtf8(request.measuredSource));
-        using Kind = ChartOverlays::Kind;
-        const std::pair<unsigned, Kind> bits[] = {{DrawLoop, Kind::ModelIsotherm}, {DrawAreas, Kind::EqualAreas},
-                                                  {DrawDome, Kind::Dome},          {DrawSpinodal, Kind::Spinodal},
-                                                  {DrawCritical, Kind::Critical},  {DrawMeasured, Kind::Measured},
-                                                  {DrawMeasured, Kind::MeasuredSaturation}};
-        // What the menu would grey out stays off; of the two measured kinds
-        // only the data type's own has a switch.
+        // What the menu would grey out stays off.
         overlays->updateAvailability();
-        std::vector<Kind> on;
-        for (const auto& [bit, kind] : bits)
-            if (request.draw & bit)
-                on.push_back(kind);
-        overlays->switchOn(on);
+        overlays->switchOn(overlayKindsOf(request.draw));
     }
     if (translation.method != TranslationMethod::None)
         fig.setTranslation(translation);
@@ -58,5 +77,7 @@ bool writeFigureFile(const FigureRequest& request, QString* error) {
         fig.setUnits(*request.units);
     if (request.settings)
         fig.setFigureSettings(*request.settings);
+    if (request.view)
+        fig.setView(request.view[0], request.view[1], request.view[2], request.view[3]);
     return fig.saveImage(QString::fromLocal8Bit(request.path), error);
 }

@@ -6,11 +6,14 @@
 // its runs without one never load the GUI libraries. No Qt in this header.
 
 #include <cstddef>
+#include <string_view>
+#include <utility>
 
 #include "figure_settings.h"
 #include "measured_file.h"
 #include "run_records.h"
 #include "units.h"
+#include "volume_translation.h"
 
 // Overlays to switch on, as bits.
 enum FigureDraw : unsigned {
@@ -21,6 +24,23 @@ enum FigureDraw : unsigned {
     DrawCritical = 1u << 4,
     DrawMeasured = 1u << 5,
 };
+
+// The overlays by the names --draw and a setup give them, in their order.
+inline constexpr std::pair<std::string_view, unsigned> FigureDrawNames[] = {
+    {"loop", DrawLoop}, {"areas", DrawAreas},       {"dome", DrawDome},
+    {"spinodal", DrawSpinodal}, {"critical", DrawCritical}, {"measured", DrawMeasured},
+};
+
+// The overlays each data type offers: measured is the measured vapour
+// pressure of T-P, the measured saturated liquid and state of V-P and V-T.
+constexpr unsigned FigureDrawOffered(int typeSelect) {
+    switch (typeSelect) {
+    case VP: return DrawLoop | DrawAreas | DrawDome | DrawSpinodal | DrawCritical | DrawMeasured;
+    case VT: return DrawDome | DrawSpinodal | DrawCritical | DrawMeasured;
+    case TP: return DrawCritical | DrawMeasured;
+    default: return 0;
+    }
+}
 
 struct FigureRequest {
     const RunInputs* inputs;
@@ -52,6 +72,11 @@ struct FigureRequest {
     // gives them; none: the library's correlations.
     const MeasuredPoints* measuredPoints = nullptr;
     const char* measuredSource = nullptr;  // UTF-8
+    // Each kept run's own translation, keptTranslations[i] for run i; null:
+    // each the run's.
+    const VolumeTranslation* keptTranslations = nullptr;
+    // The axes' ranges as shown (x low, x high, y low, y high); null: fitted.
+    const double* view = nullptr;
 };
 
 // The module's one entry, by this name.

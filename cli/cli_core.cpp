@@ -40,6 +40,7 @@
 #include "run_units.h"
 #include "run_driver.h"
 #include "run_request.h"
+#include "setup_option.h"
 #include "substance_listing.h"
 #include "substance_library.h"
 #include "utf8_text.h"
@@ -359,27 +360,22 @@ static std::vector<std::string_view> withValuesApart(std::span<const std::string
     return apart;
 }
 
-int runCli(std::span<const std::string_view> line, std::ostream& out, std::ostream& err, bool errIsTerminal) {
-    const std::vector<std::string_view> apart = withValuesApart(line);
-    const std::span<const std::string_view> args = apart;
-    // No value may start with "--", so this can only be the option itself.
-    for (std::string_view arg : args) {
-        if (arg == "--help") {
-            const std::string text = std::string(cliUsage()) + std::string(cliHelpDetails());
-            return writeStandardOutput(out, err, text) ? ExitOk : ExitRunFailed;
-        }
-        if (arg == "--version") {
-            const std::string text = std::string(program) + ' ' + BAROVANE_VERSION + '\n';
-            return writeStandardOutput(out, err, text) ? ExitOk : ExitRunFailed;
-        }
-    }
-
+// The line with a setup's options in it; `toSave` is the run's setup when
+// --save-setup asks for it.
+static int runLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err, bool errIsTerminal,
+                   const SetupLine& setup, std::optional<ChartSetup>& toSave) {
     for (std::string_view arg : args) {
         if (arg == "--list-substances") return listSubstances(args, out, err);
         if (arg == "--against-measured") return runAgainstMeasured(args, out, err);
     }
-    if (asksEnergyDiagram(args)) return runEnergyDiagram(args, out, err);
-    if (asksPanels(args)) return runPanels(args, out, err);
+    if (asksEnergyDiagram(args)) {
+        if (setup.opened || setup.savePath) return usageError(err, "options --setup and --save-setup go with a V-P, V-T or T-P run");
+        return runEnergyDiagram(args, out, err);
+    }
+    if (asksPanels(args)) {
+        if (setup.opened || setup.savePath) return usageError(err, "options --setup and --save-setup go with a V-P, V-T or T-P run, not with --panels");
+        return runPanels(args, out, err);
+    }
 
     // No value may start with "--", so the switches can be taken out before parsing.
     std::vector<std::string_view> rest;
@@ -411,7 +407,8 @@ int runCli(std::span<const std::string_view> line, std::ostream& out, std::ostre
         for (const auto& [name, count] : {std::pair{logVolumeSwitch, logVolume}, {logPressureSwitch, logPressure}}) {
             if (count > 1) throw UsageError{"option " + std::string(name) + " given twice"};
         }
-        const FigureSettingsArgs slide = takeFigureSettings(rest);
+        FigureSettingsArgs slide = takeFigureSettings(rest);
+        if (setup.opened) slide.settings = mergedFigureSettings(setup.opened->figure, slide, args);
         request = parseRunRequest(rest);
         FigureParse figureParse = figureOptions(request.figure, request.draw, logVolume == 1, logPressure == 1);
         if (figureParse.problem) throw UsageError{*figureParse.problem};
@@ -420,6 +417,7 @@ int runCli(std::span<const std::string_view> line, std::ostream& out, std::ostre
         if (slide.problem) throw UsageError{*slide.problem};
         if (!slide.first.empty() && !figure) throw UsageError{"option " + slide.first + " goes with --figure"};
         if (figure) figure->settings = slide.settings;
+        if (figure && setup.opened) takeOpenedChart(*figure, *setup.opened);
         if (figure) {
             const FigureCheck check = checkFigureOptions(*figure, request.inputs.TypeSelect);
             if (check.problem) throw UsageError{*check.problem};
@@ -445,6 +443,13 @@ int runCli(std::span<const std::string_view> line, std::ostream& out, std::ostre
         if (!request.compare.empty() && !request.json && (!figure || request.output || request.outputDash)) {
             throw UsageError{"--compare: the compared equations are written only with --format json (or drawn with --figure)"};
         }
+        if (setup.savePath) {
+            if (const auto clash = savePathClash(*setup.savePath, figure ? &*figure : nullptr, request.output))
+                throw UsageError{*clash};
+        }
+        if (setup.savePath)
+            toSave = setupOfRun(request, translationOption.method, draw, logVolume == 1, logPressure == 1, slide.settings,
+                                figure.has_value(), setup.opened ? &*setup.opened : nullptr);
     } catch (const UsageError& e) {
         return usageError(err, e.problem);
     }
@@ -542,4 +547,30 @@ int runCli(std::span<const std::string_view> line, std::ostream& out, std::ostre
         if (!writeData) return ExitOk;
     }
     return run.state.ErrorFlag != 0 || comparedFailed ? ExitRunFailed : ExitOk;
+}
+
+int runCli(std::span<const std::string_view> line, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+    const std::vector<std::string_view> apart = withValuesApart(line);
+    // No value may start with "--", so this can only be the option itself.
+    for (std::string_view arg : apart) {
+        if (arg == "--help") {
+            const std::string text = std::string(cliUsage()) + std::string(cliHelpDetails());
+            return writeStandardOutput(out, err, text) ? ExitOk : ExitRunFailed;
+        }
+        if (arg == "--version") {
+            const std::string text = std::string(program) + ' ' + BAROVANE_VERSION + '\n';
+            return writeStandardOutput(out, err, text) ? ExitOk : ExitRunFailed;
+        }
+    }
+    const SetupLine setup = takeSetupOptions(apart);
+    if (setup.problem) return usageError(err, *setup.problem);
+    std::optional<ChartSetup> toSave;
+    const int status = runLine(setup.args, out, err, errIsTerminal, setup, toSave);
+    // Only beside a run that wrote all it was asked for.
+    if (status != ExitOk || !toSave) return status;
+    if (const auto reason = writeSetupFile(*setup.savePath, *toSave)) {
+        err << program << ": cannot write " << escapedText(*setup.savePath) << ": " << *reason << '\n' << std::flush;
+        return ExitRunFailed;
+    }
+    return ExitOk;
 }

@@ -14,34 +14,15 @@
 #include <variant>
 
 #include "figure_module.h"
+#include "setup_option.h"
 #include "utf8_text.h"
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, unsigned>, 6> drawItems{{
-    {"loop", DrawLoop},
-    {"areas", DrawAreas},
-    {"dome", DrawDome},
-    {"spinodal", DrawSpinodal},
-    {"critical", DrawCritical},
-    {"measured", DrawMeasured},
-}};
-
-// The overlays each data type offers: measured is the measured vapour
-// pressure of T-P, the measured saturated liquid and state of V-P and V-T.
-unsigned offered(int typeSelect) {
-    switch (typeSelect) {
-    case VP: return DrawLoop | DrawAreas | DrawDome | DrawSpinodal | DrawCritical | DrawMeasured;
-    case VT: return DrawDome | DrawSpinodal | DrawCritical | DrawMeasured;
-    case TP: return DrawCritical | DrawMeasured;
-    default: return 0;
-    }
-}
-
 // What "all" switches on: the V-P and V-T figures of "all" stay as they were
 // before the measured saturated liquid could be drawn on them.
 unsigned allOf(int typeSelect) {
-    return typeSelect == TP ? offered(typeSelect) : offered(typeSelect) & ~unsigned{DrawMeasured};
+    return typeSelect == TP ? FigureDrawOffered(typeSelect) : FigureDrawOffered(typeSelect) & ~unsigned{DrawMeasured};
 }
 
 std::string lower(std::string_view s) {
@@ -125,7 +106,7 @@ FigureParse figureOptions(const std::optional<std::string>& path, const std::opt
     if (!knownSuffix(*path)) {
         return {std::nullopt, "--figure: " + quotedText(*path) + " names no figure format (png, jpg, tif, pdf or svg)"};
     }
-    return {FigureOptions{*path, draw, logVolume, logPressure, {}, {}, {}, {}}, std::nullopt};
+    return {FigureOptions{*path, draw, logVolume, logPressure, {}, {}, {}, {}, {}, false, {}}, std::nullopt};
 }
 
 FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect) {
@@ -142,13 +123,13 @@ FigureCheck checkFigureOptions(const FigureOptions& options, int typeSelect) {
             check.draw |= allOf(typeSelect);
         } else {
             unsigned bit = 0;
-            for (const auto& [name, b] : drawItems)
+            for (const auto& [name, b] : FigureDrawNames)
                 if (item == name) bit = b;
             if (bit == 0) {
                 return {0, "--draw: unknown overlay " + quotedText(item) +
                                " (all, or loop, areas, dome, spinodal, critical, measured)"};
             }
-            if ((offered(typeSelect) & bit) == 0)
+            if ((FigureDrawOffered(typeSelect) & bit) == 0)
                 return {0, "--draw: " + std::string(item) + " does not belong to data type " + type};
             check.draw |= bit;
         }
@@ -196,9 +177,25 @@ std::optional<std::string> writeFigure(const FigureOptions& options, unsigned dr
     if (const auto* reason = std::get_if<std::string>(&found)) return *reason;
     const auto entry = reinterpret_cast<FigureEntry>(std::get<void*>(found));
     FigureRequest request{&inputs, &state, options.path.c_str(), draw, options.logVolume, options.logPressure};
-    request.keptInputs = keptInputs.data();
-    request.keptStates = keptStates.data();
-    request.keptCount = std::min(keptInputs.size(), keptStates.size());
+    // A setup's kept curves of the data type first, then the family's, as the desktop draws them.
+    const KeptFigureRuns setupRuns = keptFigureRuns(options.kept, inputs.TypeSelect);
+    std::vector<const RunInputs*> allInputs = setupRuns.inputs;
+    std::vector<const RunState*> allStates = setupRuns.states;
+    std::vector<VolumeTranslation> shifts = setupRuns.translations;
+    const std::size_t familyCount = std::min(keptInputs.size(), keptStates.size());
+    allInputs.insert(allInputs.end(), keptInputs.begin(), keptInputs.begin() + static_cast<std::ptrdiff_t>(familyCount));
+    allStates.insert(allStates.end(), keptStates.begin(), keptStates.begin() + static_cast<std::ptrdiff_t>(familyCount));
+    shifts.resize(allInputs.size(), translation);
+    request.keptInputs = allInputs.data();
+    request.keptStates = allStates.data();
+    request.keptCount = allInputs.size();
+    request.keptTranslations = shifts.data();
+    request.reduced = options.reduced;
+    std::array<double, 4> view{};
+    if (options.view) {
+        view = {options.view->xLo, options.view->xHi, options.view->yLo, options.view->yHi};
+        request.view = view.data();
+    }
     request.equation = equation;
     request.compare = compare.data();
     request.compareCount = compare.size();

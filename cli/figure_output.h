@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "chart_setup.h"
 #include "figure_settings.h"
 #include "measured_file.h"
 #include "run_records.h"
@@ -30,6 +31,11 @@ struct FigureOptions {
     // --measured FILE: the user's points for --draw measured; none: the library's.
     std::shared_ptr<const MeasuredPoints> measuredPoints;
     std::string measuredSource;
+    // From a setup: runs drawn under the run's as the desktop keeps them,
+    // reduced coordinates and the view as it was shown.
+    std::vector<KeptSetup> kept;
+    bool reduced = false;
+    std::optional<SetupView> view;
 };
 
 // The figure's options from --figure's FILE, --draw's LIST and the two

@@ -72,6 +72,10 @@ std::optional<QString> askSavePath(QWidget* parent, const SaveDialogSettings& se
 
 void setSaveDialog(SaveDialog dialog) { dialogSeam() = std::move(dialog); }
 
+std::optional<QString> chooseSavePath(QWidget* parent, const SaveDialogSettings& settings) {
+    return choosePath(parent, settings);
+}
+
 void save(QWidget* parent, const ChartFigure& fig, const QString& outfile) {
     saveChart(parent, outfile, [&fig](const QString& path, QString* error) { return fig.saveImage(path, error); });
 }

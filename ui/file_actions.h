@@ -33,6 +33,8 @@ std::optional<QString> askSavePath(QWidget* parent, const SaveDialogSettings& se
 
 // Tests put a dialog of their own here; an empty function restores the real one.
 void setSaveDialog(SaveDialog dialog);
+// The tests' dialog if they put one, else the real one.
+std::optional<QString> chooseSavePath(QWidget* parent, const SaveDialogSettings& settings);
 
 // Handlers of the results window's buttons. Failures go to stderr as one line.
 void save(QWidget* parent, const ChartFigure& fig, const QString& outfile);

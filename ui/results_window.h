@@ -7,8 +7,10 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "chart_setup.h"
 #include "figure_settings.h"
 #include "kept_runs.h"
 #include "run_records.h"
@@ -54,6 +56,17 @@ public:
     // translation: switched on here and emptied; filled again by such a window.
     void carryOverlays(std::vector<QString>* texts);
 
+    // "Save setup…" and "Open setup…" in the chart's menu. A setup opened
+    // goes to `opened` (which outlives the window) and the window closes
+    // with rerunAsked, for the retry loop to draw it anew.
+    void offerSetups(std::optional<ChartSetup>* opened);
+    // What the window shows, as a setup.
+    ChartSetup setupNow() const;
+    // The chart's own part of a setup: the compared equations, the overlays,
+    // the axes and the view. The rest (inputs, units, translation, figure
+    // settings, kept curves) is the session's, given before the window.
+    void applySetup(const ChartSetup& setup);
+
     // The chart of a run without error, else null.
     const ChartFigure* figure() const { return fig_.get(); }
 
@@ -88,6 +101,8 @@ private:
     void translate(TranslationMethod method);
     TranslationMethod* translationMethod_ = nullptr;
     std::vector<QString>* carriedOverlays_ = nullptr;
+    std::optional<ChartSetup>* openedSetup_ = nullptr;
+    void openSetup();
     VolumeTranslation translation_;
     Unit translatedVolume_{};  // the chosen volume unit less c; the chart points to it
     QAction* keepAction_ = nullptr;
