@@ -13,6 +13,7 @@ namespace {
 
 constexpr double CellPx = 3.0;  // side of an ink cell, px
 constexpr int Steps = 8;        // general candidates: positions along each side of the frame, less one
+constexpr int FineSteps = 24;   // the same, looking for a place that hides little enough
 
 }  // namespace
 
@@ -20,6 +21,7 @@ InkMap::InkMap(const QRectF& frame, double cell) : frame_(frame), cell_(cell) {
     cols_ = std::max(1, static_cast<int>(std::ceil(frame.width() / cell)));
     rows_ = std::max(1, static_cast<int>(std::ceil(frame.height() / cell)));
     cells_.assign(static_cast<std::size_t>(cols_) * rows_, 0);
+    filled_.assign(cells_.size(), 0);
 }
 
 void InkMap::mark(QPointF p, long weight) {
@@ -57,17 +59,46 @@ void InkMap::addDisc(QPointF centre, double radius, long weight) {
     mark(centre, weight);
 }
 
-void InkMap::finish() {
-    sums_.assign(static_cast<std::size_t>(cols_ + 1) * (rows_ + 1), 0);
-    for (int r = 0; r < rows_; ++r)
-        for (int c = 0; c < cols_; ++c)
-            sums_[static_cast<std::size_t>(r + 1) * (cols_ + 1) + c + 1] =
-                cells_[static_cast<std::size_t>(r) * cols_ + c] + sums_[static_cast<std::size_t>(r) * (cols_ + 1) + c + 1] +
-                sums_[static_cast<std::size_t>(r + 1) * (cols_ + 1) + c] - sums_[static_cast<std::size_t>(r) * (cols_ + 1) + c];
+void InkMap::addFill(const QVector<QPointF>& polygon) {
+    if (cells_.empty() || polygon.size() < 3)
+        return;
+    // Even-odd, along the middle of each row of cells.
+    std::vector<double> xs;
+    for (int r = 0; r < rows_; ++r) {
+        const double y = frame_.top() + (r + 0.5) * cell_;
+        xs.clear();
+        for (qsizetype i = 0; i < polygon.size(); ++i) {
+            const QPointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            if ((a.y() <= y) != (b.y() <= y) && std::isfinite(a.x()) && std::isfinite(b.x()))
+                xs.push_back(a.x() + (y - a.y()) * (b.x() - a.x()) / (b.y() - a.y()));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
+            const int c0 = std::max(0, static_cast<int>(std::ceil((xs[k] - frame_.left()) / cell_ - 0.5)));
+            const int c1 = std::min(cols_ - 1, static_cast<int>(std::floor((xs[k + 1] - frame_.left()) / cell_ - 0.5)));
+            for (int c = c0; c <= c1; ++c)
+                filled_[static_cast<std::size_t>(r) * cols_ + c] = 1;
+        }
+    }
 }
 
-long InkMap::inkIn(const QRectF& r) const {
-    if (sums_.empty())
+void InkMap::finish() {
+    const std::size_t width = static_cast<std::size_t>(cols_ + 1);
+    sums_.assign(width * (rows_ + 1), 0);
+    inkedSums_.assign(sums_.size(), 0);
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < cols_; ++c) {
+            const std::size_t cell = static_cast<std::size_t>(r) * cols_ + c;
+            const std::size_t at = (r + 1) * width + c + 1, up = r * width + c + 1, left = (r + 1) * width + c,
+                              diagonal = r * width + c;
+            sums_[at] = cells_[cell] + sums_[up] + sums_[left] - sums_[diagonal];
+            inkedSums_[at] = (cells_[cell] > 0 || filled_[cell]) + inkedSums_[up] + inkedSums_[left] - inkedSums_[diagonal];
+        }
+}
+
+template <class T>
+T InkMap::sumIn(const std::vector<T>& sums, const QRectF& r) const {
+    if (sums.empty())
         return 0;
     const auto col = [this](double x) { return std::clamp(static_cast<int>(std::floor((x - frame_.left()) / cell_)), 0, cols_); };
     const auto row = [this](double y) { return std::clamp(static_cast<int>(std::floor((y - frame_.top()) / cell_)), 0, rows_); };
@@ -75,8 +106,15 @@ long InkMap::inkIn(const QRectF& r) const {
     const int r0 = row(r.top()), r1 = std::clamp(row(r.bottom()) + 1, 0, rows_);
     if (c0 >= c1 || r0 >= r1)
         return 0;
-    const auto at = [this](int rr, int cc) { return sums_[static_cast<std::size_t>(rr) * (cols_ + 1) + cc]; };
+    const auto at = [this, &sums](int rr, int cc) { return sums[static_cast<std::size_t>(rr) * (cols_ + 1) + cc]; };
     return at(r1, c1) - at(r0, c1) - at(r1, c0) + at(r0, c0);
+}
+
+long InkMap::inkIn(const QRectF& r) const { return sumIn(sums_, r); }
+
+double InkMap::shareIn(const QRectF& r) const {
+    const int all = inkedSums_.empty() ? 0 : inkedSums_.back();
+    return all == 0 ? 0.0 : static_cast<double>(sumIn(inkedSums_, r)) / all;
 }
 
 ChartBoxes::ChartBoxes(QCustomPlot* plot) : QObject(plot), plot_(plot) {
@@ -124,7 +162,9 @@ const InkMap& ChartBoxes::ink() {
     ink_ = InkMap(frame, CellPx);
     for (int i = 0; i < plot_->plottableCount(); ++i) {
         auto* curve = qobject_cast<QCPCurve*>(plot_->plottable(i));
-        if (!curve || !curve->realVisibility())
+        const bool hiddenForNow = curve && !curve->visible() && curve->layer()->visible() &&
+                                  std::find(inkOfHidden_.begin(), inkOfHidden_.end(), curve) != inkOfHidden_.end();
+        if (!curve || !(curve->realVisibility() || hiddenForNow))
             continue;
         const bool run = std::find(runCurves_.begin(), runCurves_.end(), curve) != runCurves_.end();
         const bool markersOnly = curve->lineStyle() == QCPCurve::lsNone;
@@ -145,12 +185,26 @@ const InkMap& ChartBoxes::ink() {
             }
         if (!markersOnly)
             ink_.addPolyline(line, weight);
+        if (curve->brush().style() != Qt::NoBrush)
+            ink_.addFill(line);
     }
     ink_.finish();
     return ink_;
 }
 
 long ChartBoxes::inkIn(const QRectF& r) { return ink().inkIn(r); }
+
+double ChartBoxes::hiddenShare(const QRectF& r) { return ink().shareIn(r); }
+
+ChartBoxes::InkOfHidden::InkOfHidden(ChartBoxes* boxes, std::vector<QCPAbstractPlottable*> hidden) : boxes_(boxes) {
+    boxes_->inkOfHidden_ = std::move(hidden);
+    boxes_->inkKey_.clear();
+}
+
+ChartBoxes::InkOfHidden::~InkOfHidden() {
+    boxes_->inkOfHidden_.clear();
+    boxes_->inkKey_.clear();
+}
 
 std::vector<QRectF> ChartBoxes::candidates(const QRectF& frame, QSizeF size) {
     const double inset = chartBoxInset();
@@ -191,10 +245,18 @@ std::vector<QRectF> ChartBoxes::besides(const QRectF& frame, QSizeF size, const 
 }
 
 QRectF ChartBoxes::choose(QSizeF size, std::vector<QRectF> options, const std::vector<QRectF>& avoid,
-                          const QRectF& keepClear, bool* clear) {
+                          const QRectF& keepClear, bool* clear, bool* freeEnough) {
     const QRectF frame = plot_->axisRect()->rect();
     const std::vector<QRectF> general = candidates(frame, size);
     options.insert(options.end(), general.begin(), general.end());
+    // A box taller or wider than the frame hangs from its top left corner,
+    // never over the title or the tick labels.
+    for (QRectF& r : options) {
+        if (r.top() < frame.top())
+            r.moveTop(frame.top() + std::min(chartBoxInset(), std::max(0.0, frame.height() - r.height())));
+        if (r.left() < frame.left())
+            r.moveLeft(frame.left() + std::min(chartBoxInset(), std::max(0.0, frame.width() - r.width())));
+    }
     const InkMap& map = ink();
     // Lexicographic: covering what must stay clear, covering other boxes,
     // then the ink under it; the earlier candidate on a tie.
@@ -227,6 +289,43 @@ QRectF ChartBoxes::choose(QSizeF size, std::vector<QRectF> options, const std::v
     }
     if (clear)
         *clear = !std::get<0>(bestCost) && std::get<1>(bestCost) == 0;
+    // Free enough: hides at most MaxHiddenShare of the ink, and none of the run's curve.
+    const auto tooMuch = [&map](const QRectF& r) { return map.shareIn(r) > MaxHiddenShare || map.inkIn(r) >= RunInk; };
+    if (freeEnough && tooMuch(options[best])) {
+        // Where it always went hides too much: the least covered of the
+        // places that hide little enough, on a finer grid as well.
+        for (int j = 0; j <= FineSteps; ++j)
+            for (int i = 0; i <= FineSteps; ++i) {
+                const double inset = chartBoxInset();
+                const double spanX = std::max(0.0, frame.width() - 2 * inset - size.width());
+                const double spanY = std::max(0.0, frame.height() - 2 * inset - size.height());
+                options.emplace_back(frame.left() + inset + spanX * i / FineSteps, frame.top() + inset + spanY * j / FineSteps,
+                                     size.width(), size.height());
+            }
+        std::optional<std::size_t> found;
+        std::tuple<bool, int, long> foundCost;
+        for (std::size_t k = 0; k < options.size(); ++k) {
+            if (tooMuch(options[k]))
+                continue;
+            const QRectF& r = options[k];
+            int overlaps = 0;
+            for (const QRectF& a : avoid)
+                overlaps += !a.isEmpty() && r.intersects(a);
+            const std::tuple<bool, int, long> cost{!keepClear.isNull() && r.intersects(keepClear), overlaps, map.inkIn(r)};
+            if (!found || cost < foundCost) {
+                found = k;
+                foundCost = cost;
+            }
+        }
+        *freeEnough = found.has_value();
+        if (found) {
+            if (clear)
+                *clear = !std::get<0>(foundCost) && std::get<1>(foundCost) == 0;
+            return options[*found];
+        }
+    } else if (freeEnough) {
+        *freeEnough = true;
+    }
     return options[best];
 }
 
@@ -237,13 +336,99 @@ QRectF ChartBoxes::placeNow(QSizeF size, const std::vector<QRectF>& preferred, c
     return choose(size, preferred, avoid, keepClear, clear);
 }
 
-void ChartBoxes::place() {
+std::vector<int> ChartBoxes::ranked() const {
+    std::vector<std::pair<int, int>> order;  // rank, id
+    for (const auto& [id, e] : boxes_)
+        order.push_back({e.rank, id});
+    std::sort(order.begin(), order.end());
+    std::vector<int> ids;
+    for (const auto& [rank, id] : order)
+        ids.push_back(id);
+    return ids;
+}
+
+void ChartBoxes::layOutAgain() {
+    QCPLayoutGrid* layout = plot_->plotLayout();
+    layout->update(QCPLayoutElement::upPreparation);
+    layout->update(QCPLayoutElement::upMargins);
+    layout->update(QCPLayoutElement::upLayout);
+    inkKey_.clear();
+}
+
+void ChartBoxes::giveBackRoom() {
+    outside_.reset();
+    outsideRect_ = QRectF();
+    if (!layoutMargins_)
+        return;
+    plot_->plotLayout()->setMargins(*layoutMargins_);
+    layoutMargins_.reset();
+    layOutAgain();
+}
+
+void ChartBoxes::takeRoom(int id, Stand side) {
+    const Box& box = boxes_.at(id).box;
+    if (box.shrink)
+        box.shrink(0);
     const QRectF frame = plot_->axisRect()->rect();
-    if (frame.width() <= 0 || frame.height() <= 0)
+    const double gap = chartBoxInset();
+    // Below, the legend may take the figure's whole width.
+    const double wide = plot_->viewport().width() - 2 * gap;
+    if (side != Stand::Right && side != Stand::Below) {
+        // The side that takes less of the plot's area.
+        const QSizeF right = box.outsideSize(Stand::Right, frame.height());
+        const QSizeF below = box.outsideSize(Stand::Below, wide);
+        side = (right.width() + 2 * gap) * frame.height() <= (below.height() + 2 * gap) * frame.width() ? Stand::Right
+                                                                                                       : Stand::Below;
+    }
+    const QSizeF size = box.outsideSize(side, side == Stand::Right ? frame.height() : wide);
+    QCPLayoutGrid* layout = plot_->plotLayout();
+    if (!layoutMargins_)
+        layoutMargins_ = layout->margins();
+    QMargins margins = *layoutMargins_;
+    const int room = static_cast<int>(std::ceil((side == Stand::Right ? size.width() : size.height()) + 2 * gap));
+    if (side == Stand::Right)
+        margins.setRight(margins.right() + room);
+    else
+        margins.setBottom(margins.bottom() + room);
+    layout->setMargins(margins);
+    layOutAgain();
+    const QRectF inner = plot_->axisRect()->rect();
+    const QRect outer = plot_->axisRect()->outerRect();
+    const QRect view = plot_->viewport();
+    QRectF r;
+    if (side == Stand::Right) {
+        r = QRectF(outer.right() + gap, inner.top(), size.width(), size.height());
+    } else {
+        const double x = std::clamp(inner.center().x() - size.width() / 2, view.left() + gap,
+                                    std::max(view.left() + gap, view.right() - gap - size.width()));
+        r = QRectF(x, outer.bottom() + gap, size.width(), size.height());
+    }
+    box.put(r);
+    outside_ = id;
+    outsideRect_ = r;
+}
+
+void ChartBoxes::place() {
+    // Laying the plot out again for a box outside the frame comes back here.
+    if (placing_)
         return;
-    if (boxes_.empty()) {
-        emit placedAll();
+    placing_ = true;
+    giveBackRoom();
+    const QRectF frame = plot_->axisRect()->rect();
+    if (frame.width() <= 0 || frame.height() <= 0 || boxes_.empty()) {
+        placing_ = false;
+        if (!(frame.width() <= 0 || frame.height() <= 0))
+            emit placedAll();
         return;
+    }
+    // A box outside by choice takes its room before the others are placed.
+    for (int id : ranked()) {
+        const Box& box = boxes_.at(id).box;
+        const Stand stand = box.stand ? box.stand() : Stand::Inside;
+        if ((stand == Stand::Right || stand == Stand::Below) && box.size()) {
+            takeRoom(id, stand);
+            break;
+        }
     }
     // The boxes at their own size while they all find a place apart; smaller
     // only where they do not.
@@ -251,31 +436,50 @@ void ChartBoxes::place() {
     for (const auto& [id, e] : boxes_)
         shrinks = shrinks || bool(e.box.shrink);
     int level = 0;
-    while (!placeAt(level) && shrinks && level + 1 < ShrinkLevels)
+    while (true) {
+        std::optional<int> leaving;
+        const bool apart = placeAt(level, &leaving);
+        if (leaving && !outside_) {
+            takeRoom(*leaving, Stand::Auto);
+            level = 0;
+            continue;
+        }
+        if (apart || !shrinks || level + 1 >= ShrinkLevels)
+            break;
         ++level;
+    }
+    placing_ = false;
     emit placedAll();
 }
 
-bool ChartBoxes::placeAt(int level) {
+bool ChartBoxes::placeAt(int level, std::optional<int>* leaving) {
     const QRectF frame = plot_->axisRect()->rect();
-    std::vector<std::pair<int, int>> order;  // rank, id
-    for (const auto& [id, e] : boxes_)
-        order.push_back({e.rank, id});
-    std::sort(order.begin(), order.end());
-    for (const auto& [rank, id] : order)
-        if (const Box& box = boxes_.at(id).box; box.shrink)
+    const std::vector<int> order = ranked();
+    for (int id : order)
+        if (const Box& box = boxes_.at(id).box; box.shrink && outside_ != id)
             box.shrink(level);
     placed_.clear();
     std::vector<QRectF> avoid;
+    if (outside_) {
+        placed_[*outside_] = outsideRect_;
+        avoid.push_back(outsideRect_);  // a box wider than the frame reaches it
+    }
     bool apart = true;
-    for (const auto& [rank, id] : order) {
+    for (int id : order) {
+        if (outside_ == id)
+            continue;
         const Box& box = boxes_.at(id).box;
         const std::optional<QSizeF> size = box.size();
         if (!size)
             continue;
-        bool clear = true;
-        const QRectF r =
-            choose(*size, box.preferred ? box.preferred(frame, *size) : std::vector<QRectF>(), avoid, QRectF(), &clear);
+        const bool mayLeave = box.stand && box.stand() == Stand::Auto && box.outsideSize && !outside_;
+        bool clear = true, freeEnough = true;
+        const QRectF r = choose(*size, box.preferred ? box.preferred(frame, *size) : std::vector<QRectF>(), avoid,
+                                QRectF(), &clear, mayLeave ? &freeEnough : nullptr);
+        if (!freeEnough) {
+            *leaving = id;
+            return false;
+        }
         apart = apart && clear;
         placed_[id] = r;
         avoid.push_back(r);

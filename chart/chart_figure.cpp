@@ -161,7 +161,10 @@ ChartFigure::ChartFigure(int typeSelect, const RunState& state) : typeSelect_(ty
     menu_->addAction(QStringLiteral("Reset view"), plot_, [this] { resetView(); });
     plot_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(plot_, &QWidget::customContextMenuRequested, menu_,
-                     [this](const QPoint& pos) { menu_->popup(plot_->mapToGlobal(pos)); });
+                     [this](const QPoint& pos) {
+                         if (!legendEntryMenu(pos))
+                             menu_->popup(plot_->mapToGlobal(pos));
+                     });
     // Once the menu is gone the readout shows the point under the mouse
     // in the view its actions left, without waiting for the mouse to move.
     QObject::connect(menu_, &QMenu::aboutToHide, plot_,

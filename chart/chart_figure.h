@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -25,6 +26,7 @@
 
 class QImage;
 class QMenu;
+class QPoint;
 class QWidget;
 class QCPCurve;
 class QCPCurveData;
@@ -71,7 +73,10 @@ public:
 
     // How saveImage, renderImage and copyImage make up the figure for a
     // slide; the chart on screen stays as it is. The defaults change nothing.
-    void setFigureSettings(const FigureSettings& settings) { settings_ = settings; }
+    // The legend's choice shows on screen too; a right click on a legend
+    // entry hides it there and tells `changed`.
+    void setFigureSettings(const FigureSettings& settings);
+    void onFigureSettingsChanged(std::function<void(const FigureSettings&)> changed) { settingsChanged_ = std::move(changed); }
     const FigureSettings& figureSettings() const { return settings_; }
     // The title that FigureSettings::Title::Run stands for: the run as the
     // legend names it, in the units shown; empty without the run's inputs.
@@ -185,6 +190,9 @@ private:
     };
     std::vector<Scaled> scaled_;  // the curves now drawn in reduced coordinates or in other units
     FigureSettings settings_;     // of the saved figure
+    std::function<void(const FigureSettings&)> settingsChanged_;
+    // The menu of the legend entry at `pos`; false where there is none.
+    bool legendEntryMenu(const QPoint& pos);
     VolumeTranslation translation_;  // of the run's own volumes
     // The volume shift (L/mol) of a curve drawn on the plot.
     double shiftOf(const QCPCurve* curve) const;

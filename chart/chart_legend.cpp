@@ -55,13 +55,25 @@ ChartLegend::ChartLegend(QCustomPlot* plot) : QObject(plot), plot_(plot) {
     const auto preferred = [this](const QRectF& frame, QSizeF size) {
         return candidates(frame, size, chartBoxInset(), readoutHeight());
     };
-    boxes->add(LegendRank, {[this]() -> std::optional<QSizeF> {
-                                if (!plot_->legend->visible())
-                                    return std::nullopt;
-                                return plot_->legend->minimumOuterSizeHint();
-                            },
-                            [this](const QRectF& r) { putLegend(r); }, preferred,
-                            [this](int level) { shrinkLegend(level); }});
+    ChartBoxes::Box legendBox{[this]() -> std::optional<QSizeF> {
+                                  if (!plot_->legend->visible())
+                                      return std::nullopt;
+                                  return arrangeInside();
+                              },
+                              [this](const QRectF& r) { putLegend(r); }, preferred,
+                              [this](int level) { shrinkLegend(level); }, {}, {}};
+    legendBox.stand = [this] {
+        using Place = LegendChoice::Place;
+        const Place place = choice_.place;
+        return place == Place::Right   ? ChartBoxes::Stand::Right
+               : place == Place::Below ? ChartBoxes::Stand::Below
+               : place == Place::Auto  ? ChartBoxes::Stand::Auto
+                                       : ChartBoxes::Stand::Inside;
+    };
+    legendBox.outsideSize = [this](ChartBoxes::Stand side, double room) {
+        return arrangeOutside(side == ChartBoxes::Stand::Right, room);
+    };
+    boxes->add(LegendRank, std::move(legendBox));
     boxes->add(NoteRank, {[this]() -> std::optional<QSizeF> {
                               if (!note_ || !note_->visible())
                                   return std::nullopt;
@@ -70,7 +82,49 @@ ChartLegend::ChartLegend(QCustomPlot* plot) : QObject(plot), plot_(plot) {
                                      QSizeF(2 * note_->padding().left(), 2 * note_->padding().top());
                           },
                           [this](const QRectF& r) { putNote(r); }, preferred,
-                          [this](int level) { shrinkNote(level); }});
+                          [this](int level) { shrinkNote(level); }, {}, {}});
+}
+
+QSizeF ChartLegend::arrangeInside() {
+    QCPLegend* legend = plot_->legend;
+    if (arranged_) {
+        legend->setWrap(0);
+        legend->setFillOrder(QCPLayoutGrid::foRowsFirst, true);
+        arranged_ = false;
+    }
+    return legend->minimumOuterSizeHint();
+}
+
+QSizeF ChartLegend::arrangeOutside(bool right, double room) {
+    QCPLegend* legend = plot_->legend;
+    const int count = legend->itemCount();
+    arranged_ = true;
+    // Right: one column while it fits the frame's height, else more; below:
+    // as many columns as fit the frame's width.
+    QSize size;
+    if (right) {
+        for (int columns = 1; columns <= count; ++columns) {
+            legend->setWrap((count + columns - 1) / columns);
+            legend->setFillOrder(QCPLayoutGrid::foRowsFirst, true);
+            size = legend->minimumOuterSizeHint();
+            if (size.height() <= room)
+                break;
+        }
+    } else {
+        for (int columns = count; columns >= 1; --columns) {
+            legend->setWrap(columns);
+            legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true);
+            size = legend->minimumOuterSizeHint();
+            if (size.width() <= room)
+                break;
+        }
+    }
+    return size;
+}
+
+void ChartLegend::setTextScale(double factor) {
+    textScale_ = factor;
+    shrinkNote(0);
 }
 
 void ChartLegend::shrinkLegend(int level) {
@@ -97,7 +151,7 @@ void ChartLegend::shrinkNote(int level) {
     if (!note_)
         return;
     QFont font = noteFont_;
-    font.setPointSizeF(noteFont_.pointSizeF() * ChartBoxes::shrinkScale(level));
+    font.setPointSizeF(noteFont_.pointSizeF() * textScale_ * ChartBoxes::shrinkScale(level));
     if (note_->font() != font)
         note_->setFont(font);
 }
@@ -129,16 +183,27 @@ void ChartLegend::putNote(const QRectF& r) {
 void ChartLegend::setEntries(const std::vector<Entry>& entries) {
     QCPLegend* legend = plot_->legend;
     legend->clearItems();
-    if (scale_ && !entries.empty())
-        legend->addItem(new FamilyScaleItem(legend, scale_->count, familyScaleTitle(*scale_, scaleType_),
-                                            familyScaleEnd(scale_->first, scaleUnits_),
-                                            familyScaleEnd(scale_->last, scaleUnits_)));
+    arranged_ = false;
+    allNames_.clear();
+    const auto shown = [this](const QString& name) {
+        allNames_ << name;
+        const std::string text = name.toStdString();
+        return choice_.place != LegendChoice::Place::None &&
+               std::find(choice_.hidden.begin(), choice_.hidden.end(), text) == choice_.hidden.end();
+    };
+    if (scale_ && !entries.empty()) {
+        const QString title = familyScaleTitle(*scale_, scaleType_);
+        if (shown(title))
+            legend->addItem(new FamilyScaleItem(legend, scale_->count, title, familyScaleEnd(scale_->first, scaleUnits_),
+                                                familyScaleEnd(scale_->last, scaleUnits_)));
+    }
     for (const Entry& e : entries) {
         e.series->setName(e.name);
-        legend->addItem(new QCPPlottableLegendItem(legend, e.series));
+        if (shown(e.name))
+            legend->addItem(new QCPPlottableLegendItem(legend, e.series));
     }
-    legend->setVisible(!entries.empty());
-    if (entries.empty())
+    legend->setVisible(legend->itemCount() > 0);
+    if (legend->itemCount() == 0)
         legendRect_ = QRectF();
 }
 
@@ -176,6 +241,22 @@ QStringList ChartLegend::names() const {
         if (auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(i)))
             out << item->plottable()->name();
     return out;
+}
+
+QString ChartLegend::nameAt(QPointF pos) const {
+    QCPLegend* legend = plot_->legend;
+    if (!legend->visible())
+        return {};
+    for (int i = 0; i < legend->itemCount(); ++i) {
+        QCPAbstractLegendItem* item = legend->item(i);
+        if (!item || !QRectF(item->outerRect()).contains(pos))
+            continue;
+        if (auto* p = qobject_cast<QCPPlottableLegendItem*>(item))
+            return p->plottable()->name();
+        if (auto* f = qobject_cast<FamilyScaleItem*>(item))
+            return f->title();
+    }
+    return {};
 }
 
 QString ChartLegend::note() const { return note_ && note_->visible() ? note_->text() : QString(); }

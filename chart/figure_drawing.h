@@ -26,6 +26,14 @@ public:
         for (QCPLayerable* l : hidden_)
             l->setVisible(true);
     }
+    // The plottables it hides.
+    std::vector<QCPAbstractPlottable*> plottables() const {
+        std::vector<QCPAbstractPlottable*> out;
+        for (QCPLayerable* l : hidden_)
+            if (auto* p = qobject_cast<QCPAbstractPlottable*>(l))
+                out.push_back(p);
+        return out;
+    }
     SeriesHidden(const SeriesHidden&) = delete;
     SeriesHidden& operator=(const SeriesHidden&) = delete;
 

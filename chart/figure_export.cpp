@@ -16,6 +16,7 @@
 
 #include <qcustomplot.h>
 
+#include "chart_boxes.h"
 #include "chart_readout.h"
 #include "figure_drawing.h"
 #include "figure_settings_apply.h"
@@ -180,6 +181,8 @@ QByteArray ChartFigure::vectorBytes(const QByteArray& format) const {
     QRect box;
     {
         const SeriesHidden noSeries(plot_);
+        // The legend takes the place it takes beside the curves.
+        const ChartBoxes::InkOfHidden inkStays(ChartBoxes::of(plot_), noSeries.plottables());
         box = savedBox(drawCanvas(plot_, figurePx));
     }
 

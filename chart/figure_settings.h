@@ -2,13 +2,16 @@
 #pragma once
 
 // How a saved figure is made up for a slide: its size, the size of its text
-// and lines, the run's markers and a title. The defaults are the figure as
-// shown, 6 x 5 in, and leave every saved file as it is without them. No Qt
-// here: the command line reads these before it loads the figure module.
+// and lines, the run's markers, a title and the legend. The defaults are the
+// figure as shown, 6 x 5 in, and leave every saved file as it is without
+// them. No Qt here: the command line reads these before it loads the figure
+// module.
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "legend_choice.h"
 
 struct FigureSettings {
     double widthIn = 6.0;      // figure width, in
@@ -19,10 +22,11 @@ struct FigureSettings {
     enum class Title { None, Run, Text };
     Title title = Title::None;  // Run: the run as the legend names it
     std::string titleText;      // UTF-8, for Title::Text
+    LegendChoice legend;        // on screen as well as in the files
 
     bool isDefault() const {
         return widthIn == 6.0 && heightIn == 5.0 && fontScale == 1.0 && lineWidthPt == 0.0 && markers &&
-               title == Title::None;
+               title == Title::None && legend.isDefault();
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 
 #include "chart_curve.h"
+#include "chart_legend.h"
 
 namespace {
 
@@ -65,6 +66,11 @@ FigureSettingsApplied::FigureSettingsApplied(QCustomPlot* plot, const FigureSett
             legendFont_ = plot->legend->font();
             plot->legend->setFont(scaled(legendFont_, s.fontScale));
         }
+        // The notes beside the legend grow with it.
+        if (auto* legend = plot->findChild<ChartLegend*>(QString(), Qt::FindDirectChildrenOnly)) {
+            notes_ = legend;
+            legend->setTextScale(s.fontScale);
+        }
     }
     if (s.lineWidthPt > 0.0) {
         const double factor = s.lineWidthPt / DefaultRunLineWidthPt;
@@ -117,6 +123,8 @@ FigureSettingsApplied::~FigureSettingsApplied() {
     }
     if (!axes_.empty() && plot_->legend)
         plot_->legend->setFont(legendFont_);
+    if (notes_)
+        notes_->setTextScale(1.0);
     // The boxes were placed for the saved size: the screen's layout again.
     plot_->replot(QCustomPlot::rpQueuedReplot);
 }

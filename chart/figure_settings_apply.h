@@ -13,6 +13,7 @@
 
 #include "figure_settings.h"
 
+class ChartLegend;
 class QCPAxis;
 class QCPCurve;
 class QCPScatterStyle;
@@ -44,4 +45,5 @@ private:
     std::vector<std::pair<QPointer<QCPCurve>, QPen>> pens_;
     std::vector<std::pair<QPointer<QCPCurve>, QCPScatterStyle>> markers_;
     QCPTextElement* title_ = nullptr;  // owned by the plot's layout
+    QPointer<ChartLegend> notes_;      // whose notes were scaled
 };

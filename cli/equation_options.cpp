@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <tbb/parallel_for.h>
+
 #include "json_text.h"
 #include "overlay_json.h"
 #include "run_translation.h"
@@ -58,25 +60,37 @@ std::string equationMember(Equation equation) {
 void appendCompareMember(std::string& out, int typeSelect, const std::vector<Equation>& equations,
                          const std::vector<DiagramRun>& runs, bool overlays, const UnitSystem& units,
                          const std::vector<ComparedTranslation>& shifts, const std::vector<std::string>& extras) {
-    // Room for every rival at once: the run's object is not copied again for each.
-    constexpr std::size_t numberChars = 25, memberChars = 512;  // a number's most, and the rest of an entry's
-    std::size_t bound = out.size() + 16;
-    for (const DiagramRun& run : runs)
-        bound += memberChars + numberChars * (typeSelect == TP ? 4 : 2) *
-                                   std::max(run.state.Volume.size(), run.state.Temperature.size());
-    out.reserve(bound);
-    out += ",\"compare\":[";
-    for (std::size_t k = 0; k < equations.size() && k < runs.size(); ++k) {
-        if (k > 0) out += ',';
-        out += "{\"equation\":";
-        appendJsonString(out, EquationKey(equations[k]));
-        out += ',';
+    // Each rival's object written on its own, side by side, then joined once.
+    const std::size_t count = std::min(equations.size(), runs.size());
+    std::vector<std::string> members(count);
+    tbb::parallel_for(std::size_t{0}, count, [&](std::size_t k) {
+        std::string& member = members[k];
+        constexpr std::size_t numberChars = 25, memberChars = 512;  // a number's most, and the rest of an entry's
+        const RunState& state = runs[k].state;
+        member.reserve(memberChars + numberChars * (typeSelect == TP ? 4 : 2) *
+                                         std::max(state.Volume.size(), state.Temperature.size()));
+        member += "{\"equation\":";
+        appendJsonString(member, EquationKey(equations[k]));
+        member += ',';
         // Its type and name are the run's: the rival's object starts at its error flag.
-        appendRunMembers(out, typeSelect, units.classic() ? runs[k].state : shownState(typeSelect, runs[k].state, units));
-        if (overlays) out += overlayJsonMembers(typeSelect, runs[k], equations[k], units);
-        if (k < extras.size()) out += extras[k];
-        if (k < shifts.size()) out += shifts[k].refused ? ",\"translation\":null" : translationJsonMember(shifts[k].shift);
-        out += '}';
+        if (units.classic()) {
+            appendRunMembers(member, typeSelect, state);
+        } else {
+            appendRunMembers(member, typeSelect, shownState(typeSelect, state, units));
+        }
+        if (overlays) member += overlayJsonMembers(typeSelect, runs[k], equations[k], units);
+        if (k < extras.size()) member += extras[k];
+        if (k < shifts.size()) member += shifts[k].refused ? ",\"translation\":null" : translationJsonMember(shifts[k].shift);
+        member += '}';
+    });
+    std::size_t size = out.size() + 16;
+    for (const std::string& m : members) size += m.size() + 1;
+    out.reserve(size);
+    out += ",\"compare\":[";
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k > 0) out += ',';
+        out += members[k];
+        std::string().swap(members[k]);
     }
     out += ']';
 }

@@ -14,6 +14,7 @@ constexpr std::string_view fontOption = "--font-scale";
 constexpr std::string_view lineOption = "--line-width";
 constexpr std::string_view markersSwitch = "--no-markers";
 constexpr std::string_view titleOption = "--title";
+constexpr std::string_view legendOption = "--legend";
 
 bool inRange(double v, double lo, double hi) { return v >= lo && v <= hi; }  // false for NaN
 
@@ -63,7 +64,7 @@ FigureSettingsArgs takeFigureSettings(std::vector<std::string_view>& args) {
     FigureSettingsArgs out;
     FigureSettings& s = out.settings;
     std::vector<std::string_view> rest;
-    std::array<int, 5> seen{};  // size, font, line, markers, title
+    std::array<int, 6> seen{};  // size, font, line, markers, title, legend
     const auto fail = [&](std::string text) {
         if (!out.problem)
             out.problem = std::move(text);
@@ -102,6 +103,18 @@ FigureSettingsArgs takeFigureSettings(std::vector<std::string_view>& args) {
                 } else {
                     fail(std::string(arg) + ": " + quotedText(*v) + " is not a number from " + number(lo) + " to " +
                          number(hi) + (font ? "" : " (pt)"));
+                }
+            }
+        } else if (arg == legendOption) {
+            which = 5;
+            if (const auto v = value(legendOption)) {
+                if (const auto place = legendPlaceOfKey(*v)) {
+                    s.legend.place = *place;
+                } else {
+                    std::string keys;
+                    for (const auto& [p, key] : LegendPlaceKeys)
+                        keys += (keys.empty() ? "" : p == LegendChoice::Place::None ? " or " : ", ") + std::string(key);
+                    fail(std::string(legendOption) + ": " + quotedText(*v) + " is not " + keys);
                 }
             }
         } else if (arg == markersSwitch) {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// --figure-size 16:9|4:3|WxH, --font-scale X, --line-width X, --no-markers
-// and --title [TEXT]: the saved figure made up for a slide. They are taken
+// --figure-size 16:9|4:3|WxH, --font-scale X, --line-width X, --no-markers,
+// --title [TEXT] and --legend auto|inside|right|below|none: the saved figure
+// made up for a slide. They are taken
 // out of the command line before the other options are read, as the
 // switches are, since --title may stand with or without its text.
 

@@ -2,15 +2,18 @@
 #include "figure_settings_dialog.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 
 #include "chart_figure.h"
+#include "chart_legend.h"
 
 namespace {
 
@@ -21,8 +24,9 @@ FigureSettingsAsk& askSeam() {
     return ask;
 }
 
-std::optional<FigureSettings> askReal(QWidget* parent, const FigureSettings& current, const QString& runTitle) {
-    FigureSettingsDialog dialog(current, runTitle, parent);
+std::optional<FigureSettings> askReal(QWidget* parent, const FigureSettings& current, const QString& runTitle,
+                                     const QStringList& legendNames) {
+    FigureSettingsDialog dialog(current, runTitle, parent, legendNames);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.settings();
@@ -41,7 +45,8 @@ QDoubleSpinBox* spin(QWidget* parent, const char* name, double lo, double hi, do
 
 }  // namespace
 
-FigureSettingsDialog::FigureSettingsDialog(const FigureSettings& settings, const QString& runTitle, QWidget* parent)
+FigureSettingsDialog::FigureSettingsDialog(const FigureSettings& settings, const QString& runTitle, QWidget* parent,
+                                           const QStringList& legendNames)
     : QDialog(parent), runTitle_(runTitle) {
     setObjectName(QStringLiteral("figure_settings_dialog"));
     setWindowTitle(QStringLiteral("Figure settings"));
@@ -69,6 +74,22 @@ FigureSettingsDialog::FigureSettingsDialog(const FigureSettings& settings, const
     title_->setObjectName(QStringLiteral("title_text"));
     title_->setPlaceholderText(runTitle_);
     form->addRow(titled_, title_);
+    legend_ = new QComboBox(this);
+    legend_->setObjectName(QStringLiteral("legend_place"));
+    // In the order of LegendPlaceKeys.
+    legend_->addItems({QStringLiteral("Where it hides no data"), QStringLiteral("Inside the frame"),
+                       QStringLiteral("Right of the frame"), QStringLiteral("Below the frame"), QStringLiteral("None")});
+    form->addRow(QStringLiteral("Legend:"), legend_);
+    entries_ = new QListWidget(this);
+    entries_->setObjectName(QStringLiteral("legend_entries"));
+    for (const QString& name : legendNames) {
+        auto* item = new QListWidgetItem(name, entries_);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    }
+    entries_->setMaximumHeight(entries_->sizeHintForRow(0) * 6 + 2 * entries_->frameWidth());
+    entries_->setVisible(!legendNames.isEmpty());
+    if (!legendNames.isEmpty())
+        form->addRow(QStringLiteral("Entries shown:"), entries_);
 
     auto* buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::RestoreDefaults, this);
@@ -100,6 +121,19 @@ void FigureSettingsDialog::showSettings(const FigureSettings& s) {
     titled_->setChecked(s.title != FigureSettings::Title::None);
     title_->setEnabled(titled_->isChecked());
     title_->setText(s.title == FigureSettings::Title::Text ? QString::fromStdString(s.titleText) : QString());
+    for (std::size_t k = 0; k < LegendPlaceKeys.size(); ++k)
+        if (LegendPlaceKeys[k].first == s.legend.place)
+            legend_->setCurrentIndex(static_cast<int>(k));
+    otherHidden_.clear();
+    for (const std::string& name : s.legend.hidden)
+        if (entries_->findItems(QString::fromStdString(name), Qt::MatchExactly).isEmpty())
+            otherHidden_.push_back(name);
+    for (int i = 0; i < entries_->count(); ++i) {
+        QListWidgetItem* item = entries_->item(i);
+        const std::string name = item->text().toStdString();
+        const bool hidden = std::find(s.legend.hidden.begin(), s.legend.hidden.end(), name) != s.legend.hidden.end();
+        item->setCheckState(hidden ? Qt::Unchecked : Qt::Checked);
+    }
 }
 
 void FigureSettingsDialog::sizeChosen() {
@@ -130,22 +164,30 @@ FigureSettings FigureSettingsDialog::settings() const {
         s.title = text.isEmpty() ? FigureSettings::Title::Run : FigureSettings::Title::Text;
         s.titleText = text.toStdString();
     }
+    s.legend.place = LegendPlaceKeys[static_cast<std::size_t>(std::max(0, legend_->currentIndex()))].first;
+    s.legend.hidden = otherHidden_;
+    for (int i = 0; i < entries_->count(); ++i)
+        if (entries_->item(i)->checkState() != Qt::Checked)
+            s.legend.hidden.push_back(entries_->item(i)->text().toStdString());
     return s;
 }
 
 void setFigureSettingsAsk(FigureSettingsAsk ask) { askSeam() = std::move(ask); }
 
-std::optional<FigureSettings> askFigureSettings(QWidget* parent, const FigureSettings& current, const QString& runTitle) {
+std::optional<FigureSettings> askFigureSettings(QWidget* parent, const FigureSettings& current, const QString& runTitle,
+                                                const QStringList& legendNames) {
     const FigureSettingsAsk& seam = askSeam();
-    return seam ? seam(parent, current, runTitle) : askReal(parent, current, runTitle);
+    return seam ? seam(parent, current, runTitle) : askReal(parent, current, runTitle, legendNames);
 }
 
 void addFigureSettings(QWidget* parent, ChartFigure& fig, FigureSettings* remembered, const QString& runTitle) {
     fig.setFigureSettings(*remembered);
+    // An entry hidden by a right click on the legend is remembered as well.
+    fig.onFigureSettingsChanged([remembered](const FigureSettings& s) { *remembered = s; });
     fig.contextMenu()->addAction(QStringLiteral("Figure settings…"), parent, [parent, &fig, remembered, runTitle] {
         // The units may have changed since: the title the figure would draw.
         const QString title = fig.runTitle().isEmpty() ? runTitle : fig.runTitle();
-        const auto chosen = askFigureSettings(parent, *remembered, title);
+        const auto chosen = askFigureSettings(parent, *remembered, title, fig.legend().allNames());
         if (!chosen)
             return;
         *remembered = *chosen;

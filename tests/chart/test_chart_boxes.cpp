@@ -125,7 +125,8 @@ TEST(ChartBoxes, NoBoxCoversAnotherTheRunOrThePointItReads) {
         std::vector<QRectF> boxes;
         for (const QRectF& r : {fig.legend().legendRect(), fig.legend().noteRect()})
             if (!r.isEmpty()) {
-                EXPECT_TRUE(frame.contains(r));
+                // Inside the frame, or wholly outside it on the right or below.
+                EXPECT_TRUE(frame.contains(r) || r.left() >= frame.right() || r.top() >= frame.bottom());
                 for (const QRectF& b : boxes)
                     EXPECT_FALSE(r.intersects(b));
                 if (freePlaceExists(plot, r.size(), boxes)) {

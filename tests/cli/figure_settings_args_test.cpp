@@ -35,6 +35,8 @@ TEST(CliFigureSettings, ReadsEachOptionAndLeavesTheRestInOrder) {
         {{"--title", "CO2 at 0.1 L/mol"},
          with([](FigureSettings& s) { s.title = Title::Text, s.titleText = "CO2 at 0.1 L/mol"; })},
         {{"--title", "-5 °C"}, with([](FigureSettings& s) { s.title = Title::Text, s.titleText = "-5 °C"; })},
+        {{"--legend", "below"}, with([](FigureSettings& s) { s.legend.place = LegendChoice::Place::Below; })},
+        {{"--legend", "none"}, with([](FigureSettings& s) { s.legend.place = LegendChoice::Place::None; })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.args.front()) + " " + std::string(c.args.back()));
@@ -54,6 +56,7 @@ TEST(CliFigureSettings, ReadsEachOptionAndLeavesTheRestInOrder) {
         EXPECT_EQ(s.markers, e.markers);
         EXPECT_EQ(s.title, e.title);
         EXPECT_EQ(s.titleText, e.titleText);
+        EXPECT_EQ(s.legend, e.legend);
         std::vector<std::string_view> rest = {"--type", "V-P"};
         if (c.args.back() == "--div")
             rest.push_back("--div");
@@ -91,6 +94,12 @@ TEST(CliFigureSettings, BadValuesAreUsageErrorsThatWriteNothing) {
         {{"--no-markers"}, false, "option --no-markers goes with --figure"},
         {{"--title", "Slide"}, false, "option --title goes with --figure"},
         {{"--font-scale", "2"}, false, "option --font-scale goes with --figure"},
+        {{"--legend", "middle"}, true, "--legend: \"middle\" is not auto, inside, right, below or none"},
+        {{"--legend", "Right"}, true, "--legend: \"Right\" is not auto, inside, right, below or none"},
+        {{"--legend="}, true, "--legend: \"\" is not auto"},
+        {{"--legend"}, true, "option --legend needs a value"},
+        {{"--legend", "right", "--legend", "below"}, true, "option --legend given twice"},
+        {{"--legend", "none"}, false, "option --legend goes with --figure"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problem);

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -14,7 +15,11 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <qcustomplot.h>
+
 #include "chart_figure.h"
+#include "chart_legend.h"
+#include "chart_overlays.h"
 #include "figure_settings_dialog.h"
 #include "file_actions.h"
 #include "results_window.h"
@@ -33,6 +38,23 @@ bool same(const FigureSettings& a, const FigureSettings& b) {
     return a.widthIn == b.widthIn && a.heightIn == b.heightIn && a.fontScale == b.fontScale &&
            a.lineWidthPt == b.lineWidthPt && a.markers == b.markers && a.title == b.title &&
            a.titleText == b.titleText;
+}
+
+// Methane at 150 K, as the results window keeps a run.
+KeptRun methaneAt150K() {
+    RunInputs in;
+    in.TypeSelect = VP;
+    in.Mname = "methane";
+    in.Tc = 190.6;  // K
+    in.Pc = 45;     // atm
+    in.w = 0.011;
+    in.outfile = "methane(V-P)";
+    in.Tin = 150;  // K
+    in.Pinit = 5;  // atm
+    in.Pfin = 60;  // atm
+    in.div = 10;
+    const DiagramRun run = RunDiagram(in, std::cerr);
+    return {std::make_shared<const RunInputs>(in), std::make_shared<const RunState>(run.state), {}};
 }
 
 TEST(FigureSettingsDialog, ShowsTheSettingsAndReturnsWhatIsTyped) {
@@ -101,19 +123,7 @@ TEST(FigureSettingsDialog, ShowsTheSettingsAndReturnsWhatIsTyped) {
 // From the chart's menu, kept for the next window of the loop, and used by
 // Save Fig and Copy image while the chart on screen stays 600 x 500.
 TEST(FigureSettingsDialog, ChosenInTheMenuRememberedAndUsedBySaveAndCopy) {
-    RunInputs in;
-    in.TypeSelect = VP;
-    in.Mname = "methane";
-    in.Tc = 190.6;  // K
-    in.Pc = 45;     // atm
-    in.w = 0.011;
-    in.outfile = "methane(V-P)";
-    in.Tin = 150;  // K
-    in.Pinit = 5;  // atm
-    in.Pfin = 60;  // atm
-    in.div = 10;
-    const DiagramRun run = RunDiagram(in, std::cerr);
-    const KeptRun kept{std::make_shared<const RunInputs>(in), std::make_shared<const RunState>(run.state), {}};
+    const KeptRun kept = methaneAt150K();
     KeptRuns none;
     FigureSettings remembered;
 
@@ -167,6 +177,56 @@ TEST(FigureSettingsDialog, ChosenInTheMenuRememberedAndUsedBySaveAndCopy) {
 
     setFigureSettingsAsk({});
     setSaveDialog({});
+}
+
+
+// An entry hidden by a right click on it leaves the legend on screen and in
+// the remembered settings; the settings' list shows it unticked, and ticking
+// it again brings it back.
+TEST(FigureSettingsDialog, ALegendEntryIsHiddenByARightClickAndShownAgainInTheSettings) {
+    const KeptRun kept = methaneAt150K();
+    KeptRuns none;
+    FigureSettings remembered;
+    auto* window = new ResultsWindow(kept, {}, &none);
+    window->rememberFigureSettings(&remembered);
+    ChartFigure* fig = const_cast<ChartFigure*>(window->figure());
+    fig->overlays()->switchOn({ChartOverlays::Kind::Dome, ChartOverlays::Kind::Critical});
+    QCustomPlot* plot = fig->plot();
+    plot->replot();
+    const QString dome = QStringLiteral("saturation dome (model)");
+    ASSERT_TRUE(fig->legend().names().contains(dome));
+
+    QPoint at;
+    for (int i = 0; i < plot->legend->itemCount(); ++i)
+        if (plot->legend->item(i)->outerRect().isValid() && fig->legend().nameAt(plot->legend->item(i)->outerRect().center()) == dome)
+            at = plot->legend->item(i)->outerRect().center();
+    ASSERT_FALSE(at.isNull());
+    emit plot->customContextMenuRequested(at);
+    auto* menu = plot->findChild<QMenu*>(QStringLiteral("legend_entry_menu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_TRUE(menu->actions().front()->text().contains(dome));
+    menu->actions().front()->trigger();
+    menu->close();
+    EXPECT_FALSE(fig->legend().names().contains(dome));
+    EXPECT_TRUE(fig->legend().names().contains(QStringLiteral("critical point (model)")));
+    EXPECT_EQ(remembered.legend.hidden, std::vector<std::string>{dome.toStdString()});
+
+    // The dialog lists every entry, the hidden one unticked.
+    FigureSettingsDialog dialog(remembered, QStringLiteral("methane, 150.0 K"), nullptr, fig->legend().allNames());
+    auto* entries = child<QListWidget>(&dialog, "legend_entries");
+    const QList<QListWidgetItem*> found = entries->findItems(dome, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.front()->checkState(), Qt::Unchecked);
+    found.front()->setCheckState(Qt::Checked);
+    child<QComboBox>(&dialog, "legend_place")->setCurrentIndex(3);  // below the frame
+    const FigureSettings chosen = dialog.settings();
+    EXPECT_TRUE(chosen.legend.hidden.empty());
+    EXPECT_EQ(chosen.legend.place, LegendChoice::Place::Below);
+    fig->setFigureSettings(chosen);
+    EXPECT_TRUE(fig->legend().names().contains(dome));
+    EXPECT_GE(fig->legend().legendRect().top(), plot->axisRect()->rect().bottom());
+    delete window;
 }
 
 }  // namespace
