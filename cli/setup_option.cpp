@@ -177,6 +177,7 @@ FigureSettings mergedFigureSettings(const FigureSettings& opened, const FigureSe
         s.title = own.title;
         s.titleText = own.titleText;
     }
+    if (gives(line, "--legend")) s.legend.place = own.legend.place;
     return s;
 }
 

@@ -224,6 +224,34 @@ const std::vector<Key<FigureSettings>>& figureKeys() {
         flagKey("markers", &FigureSettings::markers),
         choiceKey("title", &FigureSettings::title, titleNames),
         textKey("titleText", &FigureSettings::titleText),
+        {"legend",
+         [](const FigureSettings& f) -> std::optional<Json> {
+             return Json::string(std::string(legendPlaceKey(f.legend.place)));
+         },
+         [](const Json& v, FigureSettings& f) -> std::string {
+             if (v.type() != Json::Type::String) return wrongType(v, "a text");
+             const auto place = legendPlaceOfKey(v.asString());
+             if (!place) return "unknown value " + quotedText(v.asString()) + " (auto, inside, right, below, none)";
+             f.legend.place = *place;
+             return {};
+         }},
+        // The entries left out of the legend, by the names it shows.
+        {"legendHidden",
+         [](const FigureSettings& f) -> std::optional<Json> {
+             std::vector<Json> names;
+             for (const std::string& name : f.legend.hidden) names.push_back(Json::string(name));
+             return Json::array(std::move(names));
+         },
+         [](const Json& v, FigureSettings& f) -> std::string {
+             if (v.type() != Json::Type::Array) return wrongType(v, "a list of texts");
+             std::vector<std::string> names;
+             for (const Json& item : v.items()) {
+                 if (item.type() != Json::Type::String) return "[" + std::to_string(names.size()) + "] " + wrongType(item, "a text");
+                 names.push_back(item.asString());
+             }
+             f.legend.hidden = std::move(names);
+             return {};
+         }},
     };
     return keys;
 }
