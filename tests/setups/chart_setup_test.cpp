@@ -36,6 +36,7 @@ ChartSetup fullSetup() {
     s.figure.fontScale = 1.4;
     s.figure.title = FigureSettings::Title::Text;
     s.figure.titleText = "Slide\ttwo";
+    s.figure.legend = {LegendChoice::Place::Below, {"model dome", "critical point (T, P)"}};
     KeptSetup kept;
     kept.inputs.TypeSelect = TP;
     kept.inputs.Mname = "Ethane";
@@ -77,6 +78,7 @@ TEST(ChartSetup, ReadsBackWhatItWrote) {
     EXPECT_EQ(r.figure.fontScale, 1.4);
     EXPECT_EQ(r.figure.title, FigureSettings::Title::Text);
     EXPECT_EQ(r.figure.titleText, "Slide\ttwo");
+    EXPECT_EQ(r.figure.legend, s.figure.legend);
     ASSERT_EQ(r.kept.size(), 1u);
     EXPECT_EQ(r.kept[0].inputs.TypeSelect, TP);
     EXPECT_EQ(r.kept[0].inputs.Vin, 0.1);
