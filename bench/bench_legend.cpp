@@ -72,7 +72,7 @@ struct SlideFigure {
             fig.adoptEquations(equations);
             equations->switchOn({Equation::SoaveRedlichKwong});
         }
-        auto* overlays = new ChartOverlays(fig, s.in, s.state);
+        auto* overlays = fig.addOverlays(s.in, s.state);
         overlays->updateAvailability();
         for (QAction* a : overlays->switches())
             if (a->isEnabled())

@@ -6,8 +6,8 @@
 
 #include <qcustomplot.h>
 
+#include "box_style.h"
 #include "chart_curve.h"
-#include "chart_readout.h"
 
 namespace {
 

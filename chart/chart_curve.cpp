@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart_curve.h"
 
-#include "flat_segment.h"
 #include "huge_pages.h"
 
 #include <QImage>

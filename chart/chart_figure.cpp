@@ -17,6 +17,7 @@
 #include "chart_overlays.h"
 #include "chart_readout.h"
 #include "chart_units.h"
+#include "figure_units.h"
 #include "chart_view.h"
 #include "flat_segment.h"
 #include "figure_settings_apply.h"
@@ -259,6 +260,12 @@ void ChartFigure::adoptOverlays(ChartOverlays* overlays) {
         overlays->setUnits(units_);
 }
 
+ChartOverlays* ChartFigure::addOverlays(const RunInputs& inputs, const RunState& state) {
+    auto* overlays = new ChartOverlays(plot_, inputs, state);
+    adoptOverlays(overlays);
+    return overlays;
+}
+
 void ChartFigure::overlaysSwitched() {
     if (equations_)
         followOverlays(*equations_, *overlays_);
@@ -377,7 +384,7 @@ bool ChartFigure::setReduced(bool on) {
     plot_->yAxis->setLabel(on ? ratio(y) : yLabel_);
     readout_->setReduced(on);
     if (!units_.classic())
-        showUnitTitles(*this, on ? UnitSystem{} : units_);
+        showUnitTitles(plot_, typeSelect_, on ? UnitSystem{} : units_);
     if (overlays_ && !units_.classic())
         overlays_->setUnits(on ? UnitSystem{} : units_);
     layersChanged();
@@ -401,7 +408,7 @@ void ChartFigure::setUnits(const UnitSystem& units) {
     restoreCoordinates();
     units_ = units;
     if (!reduced_)
-        showUnitTitles(*this, units_);
+        showUnitTitles(plot_, typeSelect_, units_);
     if (overlays_ && !reduced_)
         overlays_->setUnits(units_);
     layersChanged();

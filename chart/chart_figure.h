@@ -142,6 +142,8 @@ public:
     // Takes in the overlays drawn on this figure's plot: their switches join
     // the menu, and the legend, the view and the readout follow them.
     void adoptOverlays(ChartOverlays* overlays);
+    // New overlays of the run drawn on this figure's plot, taken in so; the plot owns them.
+    ChartOverlays* addOverlays(const RunInputs& inputs, const RunState& state);
     ChartOverlays* overlays() const { return overlays_; }
     // Takes in the curves of the rival equations, the same way: their
     // switches join the menu under "Compare with".

@@ -7,7 +7,6 @@
 #include <qcustomplot.h>
 
 #include "chart_curve.h"
-#include "chart_figure.h"
 #include "chart_units.h"
 #include "measured_saturation.h"
 #include "user_measured.h"
@@ -78,11 +77,6 @@ ChartOverlays::ChartOverlays(QCustomPlot* plot, const RunInputs& inputs, const R
     default:
         break;
     }
-}
-
-ChartOverlays::ChartOverlays(ChartFigure& figure, const RunInputs& inputs, const RunState& state)
-    : ChartOverlays(figure.plot(), inputs, state) {
-    figure.adoptOverlays(this);
 }
 
 void ChartOverlays::addSwitch(Kind kind, const QString& text) {

@@ -25,7 +25,6 @@
 #include "units.h"
 #include "vapour_pressure_curve.h"
 
-class ChartFigure;
 class QAction;
 class QCPCurve;
 class QCPLayer;
@@ -40,8 +39,6 @@ public:
     // The switches of the run's data type, drawing on `plot`. `inputs` and
     // `state` must outlive the plot, which owns this object.
     ChartOverlays(QCustomPlot* plot, const RunInputs& inputs, const RunState& state);
-    // The same on the figure's plot, handed to the figure.
-    ChartOverlays(ChartFigure& figure, const RunInputs& inputs, const RunState& state);
 
     // The switches in menu order.
     const std::vector<QAction*>& switches() const { return order_; }

@@ -14,9 +14,6 @@
 namespace {
 
 constexpr double TracerSizePt = 7.0;      // marker ring, pt
-constexpr double BoxFontPt = 9.0;         // readout text, pt
-constexpr double BoxPaddingPt = 3.0;      // text to box edge, pt
-constexpr double BoxInsetPt = 6.0;        // box to axis frame, pt
 const QColor TracerColour(0, 120, 255);   // blue: apart from the black and red series
 constexpr double MarkerSnapPt = 6.0;      // a point marker this near the mouse wins over lines, pt
 
@@ -26,22 +23,6 @@ QString valueText(double v, int decimals, bool trueMinus) {
 }
 
 }  // namespace
-
-void styleChartBox(QCPItemText* box, QCustomPlot* plot) {
-    box->setClipToAxisRect(false);
-    box->position->setType(QCPItemPosition::ptAxisRectRatio);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(pointsToPixels(BoxFontPt) * 72.0 / plot->logicalDpiY());
-    box->setFont(font);
-    box->setColor(Qt::black);
-    box->setBrush(QBrush(QColor(255, 255, 255, 230)));
-    box->setPen(QPen(Qt::gray));
-    const int pad = static_cast<int>(std::lround(pointsToPixels(BoxPaddingPt)));
-    box->setPadding(QMargins(pad, pad, pad, pad));
-    box->setSelectable(false);
-}
-
-double chartBoxInset() { return pointsToPixels(BoxInsetPt); }
 
 ChartReadout::ChartReadout(QCustomPlot* plot, AxisQuantity x, AxisQuantity y)
     : QObject(plot), plot_(plot), x_(std::move(x)), y_(std::move(y)) {

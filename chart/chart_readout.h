@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "box_style.h"
 #include "point_index.h"
 
 class QCPCurve;
@@ -34,13 +35,6 @@ struct AxisQuantity {
     QString unit;    // "L/mol", "atm", "K"
     int decimals = 5;  // as the data file writes them
 };
-
-// Gives a text item of the plot the readout box's look: 9 pt text on
-// translucent white in a grey frame, positioned in axis-rectangle ratios.
-void styleChartBox(QCPItemText* box, QCustomPlot* plot);
-
-// Distance from a box to the axis frame, px.
-double chartBoxInset();
 
 class ChartReadout : public QObject {
     Q_OBJECT

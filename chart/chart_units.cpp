@@ -5,11 +5,6 @@
 
 #include <cmath>
 
-#include "chart_figure.h"
-#include "chart_readout.h"
-#include "equation_curves.h"
-#include "kept_curves.h"
-#include "run_label.h"
 #include "number_text.h"
 #include "run_records.h"
 
@@ -30,17 +25,6 @@ Quantity axisQuantity(int typeSelect, Qt::Orientation axis) {
     if (axis == Qt::Horizontal)
         return typeSelect == TP ? Quantity::Temperature : Quantity::Volume;
     return typeSelect == VT ? Quantity::Temperature : Quantity::Pressure;
-}
-
-void showUnitTitles(ChartFigure& figure, const UnitSystem& units) {
-    QCustomPlot* plot = figure.plot();
-    const Quantity x = axisQuantity(figure.typeSelect(), Qt::Horizontal);
-    const Quantity y = axisQuantity(figure.typeSelect(), Qt::Vertical);
-    plot->xAxis->setLabel(axisTitle(x, units.of(x)));
-    plot->yAxis->setLabel(axisTitle(y, units.of(y)));
-    if (auto* readout = plot->findChild<ChartReadout*>())
-        readout->setUnits(text(units.of(x).name), text(units.of(y).name), decimalsIn(5, units.of(x), units.molarMass),
-                          decimalsIn(5, units.of(y), units.molarMass), !units.classic());
 }
 
 QString trueMinus(QString number) {
@@ -94,28 +78,4 @@ DataExtent unitExtent(const DataExtent& model, int typeSelect, Qt::Orientation a
     if (std::isfinite(model.positiveLo))
         out.add(units.show(model.positiveLo, q));
     return out;
-}
-
-void nameInUnits(ChartReadout* readout, QCPCurve* run, const RunInputs* inputs, const RunState* state,
-                 const EquationCurves* equations, const UnitSystem& units, bool beside) {
-    if (!inputs || !state)
-        return;
-    const auto detailOf = [](const QString& line) {
-        const QString detail = line.isEmpty() ? QString() : QLatin1Char('\n') + line;
-        return [detail](std::size_t) { return detail; };
-    };
-    if (!beside)
-        readout->setCurveName(run, runLabel(*inputs, units));
-    else
-        readout->setCurveName(run, runLabel(*inputs, units), detailOf(equilibriumLine(*inputs, *state, units)));
-    if (!equations)
-        return;
-    for (const EquationCurves::Drawn& d : equations->drawn()) {
-        if (d.detail.isEmpty())
-            continue;
-        for (Equation e : AllEquations)
-            if (const DiagramRun* r = equations->run(e); r && d.name == QString::fromUtf8(EquationName(e)))
-                readout->setCurveName(d.curve, d.name,
-                                      detailOf(equilibriumLine(*inputs, translatedEquilibrium(r->state, equations->shift(e)), units)));
-    }
 }

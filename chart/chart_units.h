@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What a figure needs to draw in the units chosen for output: its curves'
-// points, its view's extents, its axis titles and its readout's units. The
-// model's values stay in the run's records; only what is drawn is converted.
+// What is drawn in the units chosen for output: curves' points, extents,
+// axis titles and values in texts. The model's values stay in the run's
+// records; only what is drawn is converted.
 
 #include <QSharedPointer>
 #include <QString>
@@ -12,12 +12,6 @@
 
 #include "units.h"
 
-class ChartFigure;
-class ChartReadout;
-class EquationCurves;
-class QCPCurve;
-struct RunInputs;
-struct RunState;
 class QCPCurveData;
 template <class DataType>
 class QCPDataContainer;
@@ -28,9 +22,6 @@ QString axisTitle(Quantity q, const Unit& unit);
 
 // The quantities on the axes of a data type.
 Quantity axisQuantity(int typeSelect, Qt::Orientation axis);
-
-// The figure's axis titles and readout units in `units`.
-void showUnitTitles(ChartFigure& figure, const UnitSystem& units);
 
 // Points of a curve of the data type in the model's units, in `units`.
 QSharedPointer<QCPCurveDataContainer> unitPoints(const QCPCurveDataContainer& model, int typeSelect,
@@ -52,10 +43,3 @@ double shownArea(double model, const UnitSystem& units);
 
 // An extent along an axis in the model's units, in `units`.
 DataExtent unitExtent(const DataExtent& model, int typeSelect, Qt::Orientation axis, const UnitSystem& units);
-
-// The readout's names in `units`: the run's curve named as the legend names
-// it, with its equilibrium line once kept curves stand beside it, and each
-// rival equation's curve with its own equilibrium line. Needs the run's
-// inputs and state; without them nothing changes.
-void nameInUnits(ChartReadout* readout, QCPCurve* run, const RunInputs* inputs, const RunState* state,
-                 const EquationCurves* equations, const UnitSystem& units, bool beside);

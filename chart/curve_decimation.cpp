@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "flat_segment.h"
 
 namespace {
 

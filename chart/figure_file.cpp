@@ -57,7 +57,7 @@ bool writeFigureFile(const FigureRequest& request, QString* error) {
         equations->switchOn(on);
     }
     if (request.draw) {
-        auto* overlays = new ChartOverlays(fig, *request.inputs, *request.state);  // the plot owns it
+        auto* overlays = fig.addOverlays(*request.inputs, *request.state);  // the plot owns it
         overlays->setEquation(equation);
         if (request.measuredPoints)
             overlays->setMeasuredPoints(*request.measuredPoints, QString::fromUtf8(request.measuredSource));

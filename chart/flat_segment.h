@@ -21,6 +21,3 @@ QVector<QCPCurveData> drawnRunPoints(const RunInputs& inputs, const RunState& st
 // Gives the run's curve those points, when they add any; true then.
 class FastCurve;
 bool drawFlatSegment(FastCurve* curve, const RunInputs& inputs, const RunState& state);
-
-// True for a point added by drawnRunPoints (its key is not an index).
-inline bool isAddedPoint(double key) { return key != static_cast<double>(static_cast<long long>(key)); }

@@ -2,6 +2,7 @@
 // The measured saturated liquid of a library compound over the V-P and V-T
 // charts: one of the overlays' switches, kept apart from the model's own.
 
+#include <QAction>
 #include <QPen>
 #include <cmath>
 
@@ -116,4 +117,17 @@ void ChartOverlays::showMeasuredSaturation(QCPLayer* marks, DataExtent& ex, Data
                    QStringLiteral(" at ") + valueIn(T, Quantity::Temperature, 2) +
                    modelLine(m, V, units_).replace(QStringLiteral("\nmodel"), QStringLiteral("\nmodel:")) +
                    (notes_[kind].isEmpty() ? QString() : QStringLiteral("\n") + notes_[kind]);
+}
+
+void ChartOverlays::setMeasuredPoints(const MeasuredPoints& points, const QString& source) {
+    userPoints_ = points;
+    measuredSource_ = source;
+    measured_.reset();
+    updateAvailability();
+    // Those on are drawn again from the file; those off wait for their switch.
+    std::vector<Kind> on;
+    for (Kind kind : {Kind::Measured, Kind::MeasuredSaturation})
+        if (const auto found = switches_.find(kind); found != switches_.end() && found->second->isChecked())
+            on.push_back(kind);
+    showAgain(on);
 }

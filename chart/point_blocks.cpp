@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "flat_segment.h"
 
 const std::vector<PointBlocks::Block>& PointBlocks::of(const QCPCurveDataContainer& data) {
     const qsizetype n = data.size();

@@ -10,6 +10,10 @@
 
 #include <qcustomplot.h>
 
+// True for a point that a curve adds between its data's points, for the
+// drawing only (drawnRunPoints): its key is not an index.
+inline bool isAddedPoint(double key) { return key != static_cast<double>(static_cast<long long>(key)); }
+
 class PointBlocks {
 public:
     static constexpr qsizetype Size = 64;  // points a block

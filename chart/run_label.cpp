@@ -2,6 +2,7 @@
 #include "run_label.h"
 
 #include "chart_units.h"
+#include "field_quantities.h"
 #include "number_text.h"
 
 namespace {
@@ -30,9 +31,7 @@ QString runLabel(const RunInputs& inputs) {
 QString runLabel(const RunInputs& inputs, const UnitSystem& units) {
     if (units.classic())
         return runLabel(inputs);
-    const Quantity q = inputs.TypeSelect == VP   ? Quantity::Temperature
-                       : inputs.TypeSelect == VT ? Quantity::Pressure
-                                                 : Quantity::Volume;
+    const Quantity q = familyConstantQuantity(inputs.TypeSelect);
     const std::string_view unit = units.of(q).name;
     // As the classic label writes a number: "150.0 K", "25.0 degC".
     QString number = QString::number(units.show(FamilyConstant(inputs), q), 'g', 10);

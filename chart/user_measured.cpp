@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "user_measured.h"
 
-#include <QAction>
 #include <cmath>
-
-#include "chart_overlays.h"
 
 std::optional<VapourPressureCurve> UserVapourPressure(const MeasuredPoints& points) {
     VapourPressureCurve curve;
@@ -44,17 +41,4 @@ std::optional<LargestDifference> LargestDifferenceFrom(const VapourPressureCurve
         }
     }
     return largest;
-}
-
-void ChartOverlays::setMeasuredPoints(const MeasuredPoints& points, const QString& source) {
-    userPoints_ = points;
-    measuredSource_ = source;
-    measured_.reset();
-    updateAvailability();
-    // Those on are drawn again from the file; those off wait for their switch.
-    std::vector<Kind> on;
-    for (Kind kind : {Kind::Measured, Kind::MeasuredSaturation})
-        if (const auto found = switches_.find(kind); found != switches_.end() && found->second->isChecked())
-            on.push_back(kind);
-    showAgain(on);
 }

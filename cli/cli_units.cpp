@@ -31,7 +31,7 @@ CliUnitsParse cliUnits(std::optional<std::string_view> preset, std::optional<std
     if (preset) {
         const auto chosen = presetNamed(*preset);
         if (!chosen) {
-            parse.problem = "--units: unknown unit system " + quotedText(*preset) + " (" + std::string(PresetNames) + ")";
+            parse.problem = "--units: unknown unit system " + quotedText(*preset) + " (" + presetNames() + ")";
             return parse;
         }
         u = *chosen;
@@ -58,37 +58,4 @@ CliUnitsParse cliUnits(std::optional<std::string_view> preset, std::optional<std
                         " is per mass and needs the molar mass: --molar-mass G_PER_MOL, or a --substance of the library";
     }
     return parse;
-}
-
-std::optional<Quantity> quantityOfField(double RunInputs::*field) {
-    if (field == &RunInputs::Tc || field == &RunInputs::Tin || field == &RunInputs::Tinit || field == &RunInputs::Tfin)
-        return Quantity::Temperature;
-    if (field == &RunInputs::Pc || field == &RunInputs::Pinit || field == &RunInputs::Pfin || field == &RunInputs::Pin)
-        return Quantity::Pressure;
-    if (field == &RunInputs::Vin) return Quantity::Volume;
-    return std::nullopt;
-}
-
-QuantityRead readField(double RunInputs::*field, std::string_view text, double molarMass) {
-    const auto q = quantityOfField(field);
-    if (!q) return {readDecimal(text), {}};
-    return readQuantity(text, *q, molarMass);
-}
-
-ValueList readFieldList(double RunInputs::*field, std::string_view text, double molarMass) {
-    const auto q = quantityOfField(field);
-    if (!q) return readValueList(text);
-    return readQuantityList(text, *q, molarMass);
-}
-
-std::optional<TypedUnit> typedField(double RunInputs::*field, std::string_view text, double molarMass) {
-    const auto q = quantityOfField(field);
-    if (!q) return std::nullopt;
-    const std::pair<double RunInputs::*, const char*> names[] = {
-        {&RunInputs::Tc, "Tc"},       {&RunInputs::Pc, "Pc"},       {&RunInputs::Tin, "Tin"},
-        {&RunInputs::Pinit, "Pinit"}, {&RunInputs::Pfin, "Pfin"},   {&RunInputs::Pin, "Pin"},
-        {&RunInputs::Vin, "Vin"},     {&RunInputs::Tinit, "Tinit"}, {&RunInputs::Tfin, "Tfin"}};
-    for (const auto& [f, name] : names)
-        if (f == field) return typedUnitOf(name, text, *q, molarMass);
-    return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "field_quantities.h"
 #include "quantity_reader.h"
 #include "run_records.h"
 #include "typed_units.h"
@@ -24,17 +25,3 @@ struct CliUnitsParse {
 CliUnitsParse cliUnits(std::optional<std::string_view> preset, std::optional<std::string_view> temperature,
                        std::optional<std::string_view> pressure, std::optional<std::string_view> volume,
                        std::optional<std::string_view> molarMass, const Compound* substance);
-
-// The quantity of an input field; nothing for the acentric factor.
-std::optional<Quantity> quantityOfField(double RunInputs::*field);
-
-// The field's value typed with an optional unit, as readQuantity reads it;
-// the acentric factor takes none.
-QuantityRead readField(double RunInputs::*field, std::string_view text, double molarMass);
-
-// The constant of a data type typed as a list or a range, with units.
-ValueList readFieldList(double RunInputs::*field, std::string_view text, double molarMass);
-
-// The field's value or list typed in a unit other than the model's, named
-// as the run's refusal lines name the field ("Tin"); nothing otherwise.
-std::optional<TypedUnit> typedField(double RunInputs::*field, std::string_view text, double molarMass);

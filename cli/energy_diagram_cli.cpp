@@ -137,9 +137,8 @@ Chart parseChart(std::vector<std::string_view> args) {
                                          view(line.of("--molar-mass")), substance);
     if (units.problem) throw UsageError{*units.problem};
     c.units = units.units;
-    for (const auto& [name, field, q] : {std::tuple{"--tc", &RunInputs::Tc, Quantity::Temperature},
-                                         std::tuple{"--pc", &RunInputs::Pc, Quantity::Pressure}}) {
-        if (line.of(name)) c.inputs.*field = readValue(line, name, q, c.units);
+    for (const auto& [name, field] : {std::pair{"--tc", &RunInputs::Tc}, std::pair{"--pc", &RunInputs::Pc}}) {
+        if (line.of(name)) c.inputs.*field = readValue(line, name, inputQuantity(field)->quantity, c.units);
         else if (!substance) throw UsageError{std::string("missing option ") + name + " for data type " + *line.of("--type")};
     }
     if (const auto w = line.of("--w")) {

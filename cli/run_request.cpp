@@ -167,12 +167,13 @@ Request parseRunRequest(std::span<const std::string_view> args) {
         if (!given[k]) continue;
         const std::string_view text = *given[k];
         if (rule.kind == Kind::Decimal) {
-            if (auto typed = typedField(rule.field, text, molarMass)) request.typed.push_back(std::move(*typed));
-            const QuantityRead typed = readField(rule.field, text, molarMass);
+            const InputQuantity* input = inputQuantity(rule.field);
+            if (auto typed = typedField(input, text, molarMass)) request.typed.push_back(std::move(*typed));
+            const QuantityRead typed = readFieldText(input, text, molarMass);
             const auto value = typed.value;
             if (!value && isFamilyConstant(rule, in.TypeSelect)) {
                 // The constant of the data type may be a list or a range.
-                ValueList list = readFieldList(rule.field, text, molarMass);
+                ValueList list = readFieldList(input, text, molarMass);
                 if (!list.values.empty()) {
                     request.family = std::move(list.values);
                     request.familyByComma = text.find(',') != std::string_view::npos;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "field_quantities.h"
 #include "quantity_reader.h"
 #include "run_records.h"
 #include "typed_units.h"
@@ -18,7 +19,7 @@ constexpr int PreviewPoints = 9;  // smaller than the entries, a note under one
 
 QString previewOf(const QString& text, int typeSelect, const std::function<double()>& molarMass) {
     const std::string typed = text.toStdString();
-    const Quantity q = typeSelect == VT ? Quantity::Pressure : typeSelect == TP ? Quantity::Volume : Quantity::Temperature;
+    const Quantity q = familyConstantQuantity(typeSelect);
     const double M = molarMass ? molarMass() : 0;
     const auto unit = typedUnitOf({}, typed, q, M);
     return QString::fromStdString(familySummaryIn(readQuantityList(typed, q, M).values, typeSelect, unit ? unit->unit : nullptr, M));

@@ -48,7 +48,7 @@ QString shown(const std::optional<WholeNumber>& value) {
 bool readField(const char* field, const QLineEdit* in, double& value,
                std::optional<double>& last, double molarMass = 0) {
     const std::string text = in->text().toStdString();
-    const QuantityRead typed = readFieldText(field, text, molarMass);
+    const QuantityRead typed = readFieldText(inputQuantity(field), text, molarMass);
     const std::optional<double> read = typed.value;
     if (!typed.problem.empty()) {
         std::cerr << field << ": " << quotedText(text) << " " << typed.problem << "\n";
@@ -102,7 +102,7 @@ const TypeRows& rowsOf(int typeSelect) {
 bool readConstant(const TypeRow& row, const QLineEdit* in, int typeSelect, RunInputs& inputs, FamilyEntry& family,
                   double molarMass) {
     const std::string text = in->text().toStdString();
-    const ValueList list = readFieldList(row.field, text, molarMass);
+    const ValueList list = readFieldList(inputQuantity(row.field), text, molarMass);
     if (!list.problem.empty()) {
         std::cerr << row.field << ": cannot read " << quotedText(text) << ": " << list.problem << "\n";
         return false;

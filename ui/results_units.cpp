@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "chart_figure.h"
+#include "field_quantities.h"
 #include "fitted_number.h"
 #include "number_text.h"
 #include "results_window.h"
@@ -18,42 +19,26 @@ namespace {
 
 QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-struct Preset {
-    const char* name;  // as --units takes it
-    const char* title;
-};
-constexpr Preset presets[] = {{"classic", "Classic: K, atm, L/mol"},
-                              {"si", "SI: K, Pa, m³/mol"},
-                              {"ksi", "kSI: K, kPa, L/mol"},
-                              {"eur", "European: °C, bar, L/mol"},
-                              {"us", "US: °F, psia, ft³/lbmol"}};
-
-// A label and its value: the field of the inputs or the state it shows, and
-// the decimals the window gives it (0: the number as typed).
+// A label and its value: the field of the inputs or the result it shows,
+// and the decimals the window gives it (0: the number as typed).
 struct ValueRow {
     const char* label;
     const char* value;
-    Quantity quantity;
+    std::string_view field;
     int decimals;
 };
 constexpr ValueRow rows[] = {
-    {"Tc_label", "Tc_value", Quantity::Temperature, 0},  {"Pc_label", "Pc_value", Quantity::Pressure, 0},
-    {"Tin_label", "Tin_value", Quantity::Temperature, 0}, {"Pin_label", "Pin_value", Quantity::Pressure, 0},
-    {"Vin_label", "Vin_value", Quantity::Volume, 0},      {"Pe_label", "Pe_value", Quantity::Pressure, 2},
-    {"Te_label", "Te_value", Quantity::Temperature, 2},   {"Vl_label", "Vl_value", Quantity::Volume, 3},
-    {"Vg_label", "Vg_value", Quantity::Volume, 3},
+    {"Tc_label", "Tc_value", "Tc", 0},   {"Pc_label", "Pc_value", "Pc", 0},  {"Tin_label", "Tin_value", "Tin", 0},
+    {"Pin_label", "Pin_value", "Pin", 0}, {"Vin_label", "Vin_value", "Vin", 0}, {"Pe_label", "Pe_value", "Peq", 2},
+    {"Te_label", "Te_value", "Teq", 2},  {"Vl_label", "Vl_value", "Vliq", 3}, {"Vg_label", "Vg_value", "Vgas", 3},
 };
 
-double modelValue(std::string_view value, const RunInputs& in, const RunState& s) {
-    if (value == "Tc_value") return in.Tc;
-    if (value == "Pc_value") return in.Pc;
-    if (value == "Tin_value") return in.Tin;
-    if (value == "Pin_value") return in.Pin;
-    if (value == "Vin_value") return in.Vin;
-    if (value == "Pe_value") return s.Peq;
-    if (value == "Te_value") return s.Teq;
-    if (value == "Vl_value") return s.Vliq;
-    return s.Vgas;
+// The row's value in the model's units, and its quantity.
+std::pair<double, Quantity> modelValue(std::string_view field, const RunInputs& in, const RunState& s) {
+    if (const InputQuantity* input = inputQuantity(field))
+        return {in.*input->field, input->quantity};
+    const ResultQuantity* result = resultQuantity(field);
+    return {s.*result->field, result->quantity};
 }
 
 // A unit's name longer than the model's: the label widens over its own side
@@ -87,11 +72,11 @@ void ResultsWindow::offerUnits(UnitSystem* units) {
     if (fig_) {
         QMenu* menu = new SwitchMenu(QStringLiteral("Units"), fig_->contextMenu());
         auto* group = new QActionGroup(menu);
-        for (const Preset& p : presets) {
-            QAction* a = menu->addAction(QString::fromUtf8(p.title));
+        for (const UnitPreset& p : unitPresets()) {
+            QAction* a = menu->addAction(QString::fromStdString(p.title()));
             a->setCheckable(true);
-            a->setObjectName(QStringLiteral("units_") + QLatin1String(p.name));
-            const UnitSystem system = *presetNamed(p.name);
+            a->setObjectName(QStringLiteral("units_") + text(p.name));
+            const UnitSystem system = p.system();
             a->setChecked(system.T == units->T && system.P == units->P && system.V == units->V);
             group->addAction(a);
             connect(a, &QAction::triggered, this, [this, system] {
@@ -122,19 +107,19 @@ void ResultsWindow::showUnits() {
         if (!label->property("modelText").isValid())
             label->setProperty("modelText", label->text());
         const QString model = label->property("modelText").toString();
-        const QString unit = text(u.of(row.quantity).name);
-        label->setText(QString(model).replace(QLatin1Char('(') + text(modelUnit(row.quantity).name) + QLatin1Char(')'),
+        const auto [x, quantity] = modelValue(row.field, inputs_, state_);
+        const QString unit = text(u.of(quantity).name);
+        label->setText(QString(model).replace(QLatin1Char('(') + text(modelUnit(quantity).name) + QLatin1Char(')'),
                                               QLatin1Char('(') + unit + QLatin1Char(')')));
         makeRoomForName(label, value);
         if (row.decimals > 0 && !twoPhases)
             continue;  // no value to show
-        const double x = modelValue(row.value, inputs_, state_);
         // The model's own units, the volume moved or not by a translation, keep the model's texts.
-        const double shown = u.show(x, row.quantity);
+        const double shown = u.show(x, quantity);
         if (units_->classic()) {
             value->setText(QString::fromStdString(row.decimals > 0 ? fixedText(shown, row.decimals) : numberText(shown)));
         } else {
-            const Unit& in = u.of(row.quantity);
+            const Unit& in = u.of(quantity);
             value->setText(row.decimals > 0
                                ? QString::fromStdString(fixedText(
                                      shown, std::max(decimalsIn(row.decimals, in, u.molarMass), decimalsForDigits(shown, MinDigits))))

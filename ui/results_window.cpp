@@ -76,7 +76,7 @@ void ResultsWindow::build() {
         if (kept_)
             addComparison();
         fig_->adoptEquations(new EquationCurves(fig_->plot(), inputs_, equation));  // the plot owns it
-        (new ChartOverlays(*fig_, inputs_, state_))->setEquation(equation);  // the plot owns it
+        fig_->addOverlays(inputs_, state_)->setEquation(equation);  // the plot owns it
         offerMeasuredComparison(this, *fig_, inputs_.Mname);
         offerOpenMeasured(this, *fig_, inputs_);
         offerLinkedViews(this, *fig_, inputs_, &translation_);

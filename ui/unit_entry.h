@@ -9,26 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "field_quantities.h"
 #include "quantity_reader.h"
 #include "typed_units.h"
 
 class QLineEdit;
 class QWidget;
 
-// The quantity of the entry of a field ("Tc", "Pinit", "Vin"...); nothing
-// for the acentric factor and the division.
-std::optional<Quantity> fieldQuantity(std::string_view field);
-
 // The molar mass (g/mol) of the library's compound of that name, for
 // volumes typed per mass; 0 when the library has none.
 double libraryMolarMass(const std::string& name);
-
-// The field's text as a value of its quantity; the acentric factor reads a
-// plain number.
-QuantityRead readFieldText(std::string_view field, std::string_view text, double molarMass);
-
-// A list or a range of the field's quantity.
-ValueList readFieldList(std::string_view field, std::string_view text, double molarMass);
 
 // The entry's tooltip: its unit, and the others it accepts.
 void setUnitToolTip(QLineEdit* entry, std::string_view field);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data_file.h"
+#include "field_quantities.h"
 
 namespace {
 
@@ -37,28 +38,16 @@ constexpr int shownDigits = 10;
 
 RunState shownState(int typeSelect, const RunState& state, const UnitSystem& units) {
     RunState shown = state;
-    constexpr Quantity T = Quantity::Temperature, P = Quantity::Pressure, V = Quantity::Volume;
-    shown.T = units.show(state.T, T);
-    shown.Teq = units.show(state.Teq, T);
-    shown.P = units.show(state.P, P);
-    shown.Peq = units.show(state.Peq, P);
-    shown.Vliq = units.show(state.Vliq, V);
-    shown.Vgas = units.show(state.Vgas, V);
-    if (writesDiagramArray(typeSelect, 0)) convert(shown.Volume, V, units);
-    if (writesDiagramArray(typeSelect, 1)) convert(shown.Pressure, P, units);
-    if (writesDiagramArray(typeSelect, 2)) convert(shown.Temperature, T, units);
-    if (writesDiagramArray(typeSelect, 3)) convert(shown.Pressureeq, P, units);
-    if (writesDiagramArray(typeSelect, 4)) convert(shown.Temperatureeq, T, units);
+    for (const ResultQuantity& r : resultQuantities()) shown.*r.field = units.show(state.*r.field, r.quantity);
+    const auto arrays = shown.diagramArrays();
+    for (int k = 0; k < static_cast<int>(arrays.size()); ++k)
+        if (writesDiagramArray(typeSelect, k)) convert(*arrays[k], diagramArrayQuantity(k), units);
     return shown;
 }
 
 RunInputs shownInputs(const RunInputs& inputs, const UnitSystem& units) {
     RunInputs shown = inputs;
-    for (double RunInputs::*t : {&RunInputs::Tc, &RunInputs::Tin, &RunInputs::Tinit, &RunInputs::Tfin})
-        shown.*t = units.show(inputs.*t, Quantity::Temperature);
-    for (double RunInputs::*p : {&RunInputs::Pc, &RunInputs::Pinit, &RunInputs::Pfin, &RunInputs::Pin})
-        shown.*p = units.show(inputs.*p, Quantity::Pressure);
-    shown.Vin = units.show(inputs.Vin, Quantity::Volume);
+    for (const InputQuantity& in : inputQuantities()) shown.*in.field = units.show(inputs.*in.field, in.quantity);
     return shown;
 }
 
@@ -86,9 +75,11 @@ std::string familyCsvTextIn(int typeSelect, std::span<const FamilyCurve> curves,
     }
     std::vector<FamilyCurve> shown;
     for (std::size_t k = 0; k < curves.size(); ++k) shown.emplace_back(&inputs[k], &states[k]);
-    const std::string constant = typeSelect == VP   ? columnName("Temperature", Quantity::Temperature, units)
-                                 : typeSelect == VT ? columnName("Pressure", Quantity::Pressure, units)
-                                                    : columnName("Volume", Quantity::Volume, units);
+    const Quantity q = familyConstantQuantity(typeSelect);
+    const std::string constant = columnName(q == Quantity::Temperature ? "Temperature"
+                                            : q == Quantity::Pressure  ? "Pressure"
+                                                                       : "Volume",
+                                            q, units);
     return withHeader(familyCsvText(typeSelect, shown, shownDigits), constant + "," + dataFileHeader(typeSelect, units));
 }
 

@@ -120,23 +120,41 @@ bool UnitSystem::classic() const {
     return T == &modelUnit(Q::Temperature) && P == &modelUnit(Q::Pressure) && V == &modelUnit(Q::Volume);
 }
 
-std::optional<UnitSystem> presetNamed(std::string_view name) {
+namespace {
+
+constexpr UnitPreset presets[] = {{"classic", "Classic", "K", "atm", "L/mol"},
+                                  {"si", "SI", "K", "Pa", "m3/mol"},
+                                  {"ksi", "kSI", "K", "kPa", "L/mol"},
+                                  {"eur", "European", "degC", "bar", "L/mol"},
+                                  {"us", "US", "degF", "psia", "ft3/lbmol"}};
+
+}  // namespace
+
+std::span<const UnitPreset> unitPresets() { return presets; }
+
+UnitSystem UnitPreset::system() const {
     UnitSystem s;
-    if (name == "classic") return s;
-    if (name == "si") {
-        s.P = unitNamed("Pa");
-        s.V = unitNamed("m3/mol");
-    } else if (name == "ksi") {
-        s.P = unitNamed("kPa");
-    } else if (name == "eur") {
-        s.T = unitNamed("degC");
-        s.P = unitNamed("bar");
-    } else if (name == "us") {
-        s.T = unitNamed("degF");
-        s.P = unitNamed("psia");
-        s.V = unitNamed("ft3/lbmol");
-    } else {
-        return std::nullopt;
-    }
+    s.T = unitNamed(T);
+    s.P = unitNamed(P);
+    s.V = unitNamed(V);
     return s;
+}
+
+std::string UnitPreset::title() const {
+    const UnitSystem s = system();
+    return std::string(label) + ": " + std::string(s.T->name) + ", " + std::string(s.P->name) + ", " +
+           std::string(s.V->name);
+}
+
+std::optional<UnitSystem> presetNamed(std::string_view name) {
+    for (const UnitPreset& p : presets)
+        if (p.name == name) return p.system();
+    return std::nullopt;
+}
+
+std::string presetNames() {
+    std::string names;
+    for (std::size_t k = 0; k < std::size(presets); ++k)
+        names += (k == 0 ? "" : k + 1 == std::size(presets) ? " or " : ", ") + std::string(presets[k].name);
+    return names;
 }

@@ -58,7 +58,20 @@ struct UnitSystem {
     double show(double model, Quantity q) const { return fromModel(model, of(q), molarMass); }
 };
 
+// A named set of units, as --units takes it and the chart's Units menu offers it.
+struct UnitPreset {
+    std::string_view name;     // as --units takes it: "si"
+    std::string_view label;    // as the menu names it: "SI"
+    std::string_view T, P, V;  // the units' file names
+    UnitSystem system() const;
+    std::string title() const;  // "SI: K, Pa, m³/mol"
+};
+
 // classic (K, atm, L/mol), si (K, Pa, m³/mol), ksi (K, kPa, L/mol), eur (°C,
-// bar, L/mol), us (°F, psia, ft³/lbmol); nothing for another name.
+// bar, L/mol), us (°F, psia, ft³/lbmol), in the order the menu lists them.
+std::span<const UnitPreset> unitPresets();
+
+// The preset's units; nothing for another name.
 std::optional<UnitSystem> presetNamed(std::string_view name);
-inline constexpr std::string_view PresetNames = "classic, si, ksi, eur or us";
+// "classic, si, ksi, eur or us"
+std::string presetNames();

@@ -69,7 +69,7 @@ TEST(TickText, NegativeLabelsOnTheChartUseTheMinusSign) {
     const RunInputs in = lectureInputs(VP);
     const RunState state = lectureRun(in);
     ChartFigure fig(in, state);
-    auto* overlays = new ChartOverlays(fig, in, state);
+    auto* overlays = fig.addOverlays(in, state);
     overlays->action("Model isotherm")->setChecked(true);
     for (bool log : {false, true, false}) {
         fig.setLogVolume(log);

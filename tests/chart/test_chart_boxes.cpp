@@ -102,7 +102,7 @@ TEST(ChartBoxes, NoBoxCoversAnotherTheRunOrThePointItReads) {
                 kept.push_back({&members[i], &states[i]});
             fig.setKeptCurves(kept);
         }
-        auto* overlays = new ChartOverlays(fig, in, state);
+        auto* overlays = fig.addOverlays(in, state);
         overlays->updateAvailability();
         for (QAction* a : overlays->switches())
             if (a->isEnabled() && (v.measured || a->text() != QStringLiteral("Measured saturation")))
@@ -177,7 +177,7 @@ TEST(ChartReadout, NamesTheRunAsTheLegendAndPrefersItsPoints) {
         const RunInputs in = lectureInputs(type);
         const RunState state = lectureRun(in);
         ChartFigure fig(in, state);
-        auto* overlays = new ChartOverlays(fig, in, state);
+        auto* overlays = fig.addOverlays(in, state);
         overlays->updateAvailability();
         for (QAction* a : overlays->switches())
             if (a->isEnabled())

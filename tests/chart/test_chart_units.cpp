@@ -44,7 +44,7 @@ TEST(ChartUnits, ReadoutNotesLegendAndTitleFollowTheUnits) {
     colder.Tin = 140;  // K
     const RunState colderState = lectureRun(colder);
     ChartFigure fig(in, state);
-    auto* overlays = new ChartOverlays(fig, in, state);
+    auto* overlays = fig.addOverlays(in, state);
     const std::vector<FamilyCurve> kept = {{&colder, &colderState}};
     fig.setKeptCurves(kept);
     overlays->action("Critical point")->setChecked(true);
@@ -137,7 +137,7 @@ TEST(ChartUnits, MeasuredNotesFollowTheUnits) {
         const RunInputs in = lectureInputs(k.type);
         const RunState state = lectureRun(in);
         ChartFigure fig(in, state);
-        auto* overlays = new ChartOverlays(fig, in, state);
+        auto* overlays = fig.addOverlays(in, state);
         overlays->updateAvailability();
         overlays->action(k.overlay)->setChecked(true);
         const QString classic = fig.legend().note();

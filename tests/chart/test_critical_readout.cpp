@@ -36,7 +36,7 @@ TEST(CriticalReadout, NamesTheThirdQuantityReducedInReducedCoordinates) {
         const RunInputs in = lectureInputs(c.type);
         const RunState state = lectureRun(in);
         ChartFigure fig(in, state);
-        auto* overlays = new ChartOverlays(fig, in, state);
+        auto* overlays = fig.addOverlays(in, state);
         ASSERT_TRUE(fig.setReduced(true));
         overlays->action("Critical point")->setChecked(true);
         const auto point = [&] { return *overlays->curves("Critical point").front()->data()->begin(); };

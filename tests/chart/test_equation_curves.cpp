@@ -120,7 +120,7 @@ TEST(EquationCurves, EachRivalDrawnNamedReadAndShownThenTakenAway) {
     EXPECT_TRUE(fig.readout().text().contains("\nPeq = ")) << fig.readout().text().toStdString();
 
     // With the dome and critical point on, each rival's own as well.
-    auto* overlays = new ChartOverlays(fig, in, state);
+    auto* overlays = fig.addOverlays(in, state);
     overlays->switchOn({ChartOverlays::Kind::Dome, ChartOverlays::Kind::Critical});
     ASSERT_EQ(equations->drawn().size(), 6u);
     const QCPCurve* critical = equations->drawn()[5].curve;
@@ -197,7 +197,7 @@ TEST(EquationCurves, ARivalRunNamesItsEquation) {
     auto* equations = new EquationCurves(fig.plot(), in, Equation::SoaveRedlichKwong);
     fig.adoptEquations(equations);
     EXPECT_FALSE(equations->action(Equation::SoaveRedlichKwong));
-    auto* overlays = new ChartOverlays(fig, in, run.state);
+    auto* overlays = fig.addOverlays(in, run.state);
     overlays->setEquation(Equation::SoaveRedlichKwong);
     overlays->switchOn({ChartOverlays::Kind::Critical});
     EXPECT_TRUE(fig.legend().names().contains("critical point (Soave-Redlich-Kwong)")) << fig.legend().names().join("|").toStdString();
@@ -237,7 +237,7 @@ TEST(EquationCurves, ColoursAreToldApartByEveryEye) {
     const RunInputs in = lectureInputs(VP);
     const RunState state = lectureRun(in);
     ChartFigure fig(in, state);
-    auto* overlays = new ChartOverlays(fig, in, state);
+    auto* overlays = fig.addOverlays(in, state);
     overlays->updateAvailability();
     using Kind = ChartOverlays::Kind;
     overlays->switchOn({Kind::ModelIsotherm, Kind::Dome, Kind::Spinodal, Kind::Critical, Kind::MeasuredSaturation});

@@ -65,7 +65,7 @@ TEST(FamilyScale, ALongFamilyFoldsIntoOneScaleInEveryFormat) {
             kept.push_back({&members[i], &states[i]});
         ChartFigure fig(in, state);
         fig.setKeptCurves(kept);
-        auto* overlays = new ChartOverlays(fig, in, state);
+        auto* overlays = fig.addOverlays(in, state);
         for (QAction* a : overlays->switches())
             if (a->text() == QStringLiteral("Saturation dome"))
                 a->setChecked(true);

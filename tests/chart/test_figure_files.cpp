@@ -88,7 +88,7 @@ TEST(FigureFiles, ZoomedWithEveryOverlayNothingIsDrawnOutsideTheFrame) {
         const RunInputs in = lectureInputs(type);
         const RunState state = lectureRun(in);
         ChartFigure fig(type, state);
-        auto* overlays = new ChartOverlays(fig, in, state);
+        auto* overlays = fig.addOverlays(in, state);
         for (QAction* a : overlays->switches())
             a->setChecked(true);
         QCustomPlot* plot = fig.plot();

@@ -64,7 +64,7 @@ TEST(ChartLegend, NamesEveryDrawnSeriesOnlyWhileAnOverlayIsOn) {
         const RunState state = lectureRun(in);
         ASSERT_EQ(state.ErrorFlag, 0);
         ChartFigure fig(c.type, state);
-        auto* overlays = new ChartOverlays(fig, in, state);
+        auto* overlays = fig.addOverlays(in, state);
         EXPECT_TRUE(fig.legend().names().isEmpty());
         EXPECT_FALSE(fig.plot()->legend->visible());
         allOn(*overlays);
@@ -99,7 +99,7 @@ TEST(ChartLegend, SitsInsideTheFrameClearOfTheCurvesAndMovesWithTheView) {
     const RunInputs in = lectureInputs(VP);
     const RunState state = lectureRun(in);
     ChartFigure fig(VP, state);
-    auto* overlays = new ChartOverlays(fig, in, state);
+    auto* overlays = fig.addOverlays(in, state);
     allOn(*overlays);
     const QRectF frame = fig.plot()->axisRect()->rect();
     const QRectF legend = fig.legend().legendRect(), note = fig.legend().noteRect();
@@ -127,7 +127,7 @@ TEST(ChartView, SwitchingOnWidensToTheOverlayUnlessTheUserMovedTheView) {
     const RunState state = lectureRun(in);
     ChartFigure plain(VP, state);
     ChartFigure fig(VP, state);
-    auto* overlays = new ChartOverlays(fig, in, state);
+    auto* overlays = fig.addOverlays(in, state);
     const QCPRange x0 = fig.plot()->xAxis->range(), y0 = fig.plot()->yAxis->range();
 
     overlays->action("Equal areas")->setChecked(true);
@@ -165,7 +165,7 @@ TEST(ChartView, SwitchingOnWidensToTheOverlayUnlessTheUserMovedTheView) {
     const RunInputs tpIn = lectureInputs(TP);
     const RunState tp = lectureRun(tpIn);
     ChartFigure tpFig(TP, tp);
-    auto* tpOverlays = new ChartOverlays(tpFig, tpIn, tp);
+    auto* tpOverlays = tpFig.addOverlays(tpIn, tp);
     tpOverlays->action("Critical point")->setChecked(true);
     const QCPCurveData tc = *tpOverlays->curves("Critical point").front()->data()->begin();
     EXPECT_TRUE(inView(tpFig, tc.key, tc.value));
@@ -175,7 +175,7 @@ TEST(ChartReadout, PointMarkerWinsOverCurvesThroughIt) {
     const RunInputs in = lectureInputs(VP);
     const RunState state = lectureRun(in);
     ChartFigure fig(VP, state);
-    auto* overlays = new ChartOverlays(fig, in, state);
+    auto* overlays = fig.addOverlays(in, state);
     allOn(*overlays);
     const QCPCurveData c = *overlays->curves("Critical point").front()->data()->begin();
     const QPointF at(fig.plot()->xAxis->coordToPixel(c.key), fig.plot()->yAxis->coordToPixel(c.value));
@@ -192,7 +192,7 @@ TEST(ChartReadout, FollowsTheViewAtOnceAfterAMenuAction) {
     const RunInputs in = lectureInputs(VP);
     const RunState state = lectureRun(in);
     ChartFigure fig(VP, state), fresh(VP, state);
-    auto* overlays = new ChartOverlays(fig, in, state);
+    auto* overlays = fig.addOverlays(in, state);
     const QPoint at(300, 200);
     QMouseEvent move(QEvent::MouseMove, at, fig.plot()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(fig.plot(), &move);
@@ -201,7 +201,7 @@ TEST(ChartReadout, FollowsTheViewAtOnceAfterAMenuAction) {
     overlays->action("Equal areas")->setChecked(false);
     overlays->action("Critical point")->setChecked(true);
     // What a fresh hover at the same place in the same view reads.
-    auto* freshOverlays = new ChartOverlays(fresh, in, state);
+    auto* freshOverlays = fresh.addOverlays(in, state);
     freshOverlays->action("Critical point")->setChecked(true);
     QApplication::sendEvent(fresh.plot(), &move);
     EXPECT_EQ(fig.readout().text(), fresh.readout().text());
@@ -212,7 +212,7 @@ TEST(ChartReadout, MeasuredCurveGivesTheModelPressureAndItsDeviation) {
     const RunInputs in = lectureInputs(TP);
     const RunState state = lectureRun(in);
     ChartFigure fig(TP, state);
-    auto* overlays = new ChartOverlays(fig, in, state);
+    auto* overlays = fig.addOverlays(in, state);
     overlays->action("Measured vapour pressure")->setChecked(true);
     const QCPCurve* measured = overlays->curves("Measured vapour pressure").front();
     // Drawn apart from the model's red curve: another colour, open circles, above it.
@@ -237,7 +237,7 @@ TEST(SwitchMenu, TogglingASwitchLeavesTheMenuOpenOtherEntriesCloseIt) {
     const RunInputs in = lectureInputs(VP);
     const RunState state = lectureRun(in);
     ChartFigure fig(VP, state);
-    auto* overlays = new ChartOverlays(fig, in, state);
+    auto* overlays = fig.addOverlays(in, state);
     QMenu* menu = fig.contextMenu();
     ASSERT_NE(qobject_cast<SwitchMenu*>(menu), nullptr);
     menu->popup(QPoint(100, 100));

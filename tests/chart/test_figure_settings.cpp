@@ -69,7 +69,7 @@ struct Lecture {
     explicit Lecture(int type, bool overlaysOn = false, bool measured = true)
         : in(lectureInputs(type)), state(lectureRun(in)), fig(in, state) {
         if (overlaysOn) {
-            auto* overlays = new ChartOverlays(fig, in, state);
+            auto* overlays = fig.addOverlays(in, state);
             for (QAction* a : overlays->switches())
                 a->setChecked(measured || a->text() != QStringLiteral("Measured saturation"));
         }

@@ -188,7 +188,7 @@ TEST(KeptCurves, StandBesideOverlaysInTheLegend) {
     const Comparison c;
     ChartFigure fig(c.in, c.state);
     fig.setKeptCurves(c.kept);
-    auto* overlays = new ChartOverlays(fig, c.in, c.state);
+    auto* overlays = fig.addOverlays(c.in, c.state);
     overlays->action("Saturation dome")->setChecked(true);
     EXPECT_EQ(fig.legend().names(), QStringList({"Methane, 120.0 K", "Methane, 175.0 K", "Methane, 152.0 K",
                                                  "saturation dome (model)"}));
@@ -218,7 +218,7 @@ TEST(KeptCurves, ColouredInTheOrderOfTheirConstantsApartFromTheOverlays) {
     const RunState runState = lectureRun(run);
     ChartFigure fig(run, runState);
     fig.setKeptCurves(kept);
-    auto* overlays = new ChartOverlays(fig, run, runState);
+    auto* overlays = fig.addOverlays(run, runState);
     for (QAction* a : overlays->switches())
         a->setChecked(true);
     std::map<double, QColor> byConstant;

@@ -112,7 +112,7 @@ TEST(LegendPlacement, HidesNextToNoneOfTheDrawingOnCrowdedSlides) {
             fig.adoptEquations(equations);
             equations->switchOn({Equation::SoaveRedlichKwong});
         }
-        auto* overlays = new ChartOverlays(fig, in, state);
+        auto* overlays = fig.addOverlays(in, state);
         overlays->updateAvailability();
         for (QAction* a : overlays->switches())
             if (a->isEnabled() && (c.measured || a->text() != QStringLiteral("Measured saturation")))
@@ -151,7 +151,7 @@ TEST(LegendPlacement, NotesFollowTheTextFactor) {
     const RunInputs in = lectureInputs(VP);
     const RunState state = lectureRun(in);
     ChartFigure fig(in, state);
-    auto* overlays = new ChartOverlays(fig, in, state);
+    auto* overlays = fig.addOverlays(in, state);
     overlays->switchOn({ChartOverlays::Kind::EqualAreas});
     FigureSettings settings;
     settings.widthIn = 8;

@@ -34,7 +34,7 @@ TEST(LogAxes, DecadesOnTheAxisHoverZoomAndFilesFollowAndOffIsAsBefore) {
     const RunInputs in = lectureInputs(VP);
     const RunState state = lectureRun(in);
     ChartFigure fig(VP, state);
-    auto* overlays = new ChartOverlays(fig, in, state);
+    auto* overlays = fig.addOverlays(in, state);
     QCustomPlot* plot = fig.plot();
     const QByteArray plain = savedHash(fig, dir.filePath("plain.png"));
     const QCPRange x0 = plot->xAxis->range(), y0 = plot->yAxis->range();

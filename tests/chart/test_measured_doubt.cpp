@@ -53,7 +53,7 @@ TEST(MeasuredDoubt, HollowGreyPointsWhereTheLibrarysDataAreInDoubt) {
         const RunState state = lectureRun(in);
         ASSERT_EQ(state.ErrorFlag, 0);
         ChartFigure fig(in, state);
-        auto* overlays = new ChartOverlays(fig, in, state);
+        auto* overlays = fig.addOverlays(in, state);
         overlays->updateAvailability();
         QAction* on = overlays->action(QString::fromLatin1(c.overlay));
         ASSERT_TRUE(on && on->isEnabled());

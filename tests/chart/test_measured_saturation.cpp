@@ -22,7 +22,7 @@ TEST(MeasuredSaturationOverlay, MarksTheMeasuredLiquidAtTheRunsStateWithTheModel
         const RunState state = lectureRun(in);
         ASSERT_EQ(state.ErrorFlag, 0);
         ChartFigure fig(in, state);
-        auto* overlays = new ChartOverlays(fig, in, state);
+        auto* overlays = fig.addOverlays(in, state);
         QAction* measured = overlays->action("Measured saturation");
         ASSERT_NE(measured, nullptr);
         EXPECT_FALSE(measured->isChecked());  // off at first
@@ -60,7 +60,7 @@ TEST(MeasuredSaturationOverlay, NamesTheRunsEquationsOwnLiquid) {
     const DiagramRun run = RunEquationDiagram(Equation::SoaveRedlichKwong, in, quiet);
     ASSERT_EQ(run.state.ErrorFlag, 0);
     ChartFigure fig(in, run.state);
-    auto* overlays = new ChartOverlays(fig, in, run.state);
+    auto* overlays = fig.addOverlays(in, run.state);
     overlays->setEquation(Equation::SoaveRedlichKwong);
     overlays->updateAvailability();
     overlays->switchOn({ChartOverlays::Kind::MeasuredSaturation});
@@ -81,7 +81,7 @@ TEST(MeasuredSaturationOverlay, MovesARivalsLiquidByItsOwnShift) {
     const DiagramRun run = RunEquationDiagram(Equation::SoaveRedlichKwong, in, quiet);
     ASSERT_EQ(run.state.ErrorFlag, 0);
     ChartFigure fig(in, run.state);
-    auto* overlays = new ChartOverlays(fig, in, run.state);
+    auto* overlays = fig.addOverlays(in, run.state);
     overlays->setEquation(Equation::SoaveRedlichKwong);
     const double c = SoaveRedlichKwongPenelouxShift(in.Tc, in.Pc, in.w);  // L/mol
     overlays->setVolumeShift(c);
@@ -112,7 +112,7 @@ TEST(MeasuredSaturationOverlay, TheUsersFileInPlaceOfTheLibrary) {
     const RunInputs in = lectureInputs(VP);
     const RunState state = lectureRun(in);
     ChartFigure fig(in, state);
-    auto* overlays = new ChartOverlays(fig, in, state);
+    auto* overlays = fig.addOverlays(in, state);
     overlays->setMeasuredPoints(points, QStringLiteral("mine.csv"));
     overlays->updateAvailability();
     QAction* measured = overlays->action("Measured saturation");

@@ -38,9 +38,9 @@ TEST(ReducedCoordinates, TheModelsCriticalPointIsOneOneOne) {
         const RunState state = lectureRun(in);
         ChartFigure plain(in, state);
         ChartFigure fig(in, state);
-        auto* overlays = new ChartOverlays(fig, in, state);
+        auto* overlays = fig.addOverlays(in, state);
         overlays->action("Critical point")->setChecked(true);
-        auto* plainOverlays = new ChartOverlays(plain, in, state);
+        auto* plainOverlays = plain.addOverlays(in, state);
         plainOverlays->action("Critical point")->setChecked(true);
         const std::vector<QCPCurveData> run = pointsOf(qobject_cast<QCPCurve*>(fig.plot()->plottable(0)));
 
@@ -75,7 +75,7 @@ TEST(ReducedCoordinates, TheCriticalPointIsExactlyOne) {
         const RunInputs in = lectureInputs(type);
         const RunState state = lectureRun(in);
         ChartFigure fig(in, state);
-        auto* overlays = new ChartOverlays(fig, in, state);
+        auto* overlays = fig.addOverlays(in, state);
         overlays->action("Critical point")->setChecked(true);
         ASSERT_TRUE(fig.setReduced(true));
         const QCPCurveData c = *overlays->curves("Critical point").front()->data()->begin();

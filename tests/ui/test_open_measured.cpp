@@ -35,7 +35,7 @@ TEST(OpenMeasured, DrawsTheUsersPointsAndRefusesABadFile) {
     ASSERT_EQ(run.state.ErrorFlag, 0);
     QWidget owner;
     ChartFigure fig(in, run.state);
-    auto* overlays = new ChartOverlays(fig, in, run.state);
+    auto* overlays = fig.addOverlays(in, run.state);
     offerOpenMeasured(&owner, fig, in);
     QAction* open = openAction(fig);
     ASSERT_NE(open, nullptr);

@@ -83,7 +83,7 @@ TEST(ChartOverlays, EachSwitchAddsItsCurvesAndTakesThemOffAgain) {
         ASSERT_EQ(state.ErrorFlag, 0);
         const RunState before = state;
         ChartFigure fig(c.type, state);
-        auto* overlays = new ChartOverlays(fig, in, state);
+        auto* overlays = fig.addOverlays(in, state);
         QCustomPlot* plot = fig.plot();
         const int plain = plot->plottableCount();
 
@@ -129,7 +129,7 @@ TEST(ChartOverlays, HoverReadsTheOverlayCurves) {
     const RunInputs in = methaneInputs(VP);
     const RunState state = runOf(in);
     ChartFigure fig(VP, state);
-    auto* overlays = new ChartOverlays(fig, in, state);
+    auto* overlays = fig.addOverlays(in, state);
     fig.plot()->yAxis->setRange(-20, 55);  // the whole loop and the critical point in view
 
     overlays->action("Critical point")->setChecked(true);
@@ -157,7 +157,7 @@ TEST(ChartOverlays, BoxHoldsTheAreasAndTheDifferenceFromMeasuredVapourPressure) 
     const RunInputs vpIn = methaneInputs(VP);
     const RunState vp = runOf(vpIn);
     ChartFigure vpFig(VP, vp);
-    auto* vpOverlays = new ChartOverlays(vpFig, vpIn, vp);
+    auto* vpOverlays = vpFig.addOverlays(vpIn, vp);
     vpOverlays->action("Equal areas")->setChecked(true);
     const QStringList lines = vpOverlays->note().split('\n');
     ASSERT_EQ(lines.size(), 3);
@@ -176,7 +176,7 @@ TEST(ChartOverlays, BoxHoldsTheAreasAndTheDifferenceFromMeasuredVapourPressure) 
     const RunInputs tpIn = methaneInputs(TP);
     const RunState tp = runOf(tpIn);
     ChartFigure tpFig(TP, tp);
-    auto* tpOverlays = new ChartOverlays(tpFig, tpIn, tp);
+    auto* tpOverlays = tpFig.addOverlays(tpIn, tp);
     tpOverlays->action("Measured vapour pressure")->setChecked(true);
     const QString note = tpOverlays->note();
     EXPECT_TRUE(note.startsWith("Model against measured vapour pressure:\nlargest difference ")) << note.toStdString();
@@ -194,7 +194,7 @@ TEST(ChartOverlays, SwitchesWithNothingToDrawAreOffered) {
     vpIn.Tin = 200;  // K, above Tc: no two-phase range
     const RunState vp = runOf(vpIn);
     ChartFigure vpFig(VP, vp);
-    auto* vpOverlays = new ChartOverlays(vpFig, vpIn, vp);
+    auto* vpOverlays = vpFig.addOverlays(vpIn, vp);
     emit vpFig.contextMenu()->aboutToShow();
     EXPECT_FALSE(vpOverlays->action("Model isotherm")->isEnabled());
     EXPECT_FALSE(vpOverlays->action("Equal areas")->isEnabled());
@@ -204,7 +204,7 @@ TEST(ChartOverlays, SwitchesWithNothingToDrawAreOffered) {
     tpIn.Mname = "my gas";
     const RunState tp = runOf(tpIn);
     ChartFigure tpFig(TP, tp);
-    auto* tpOverlays = new ChartOverlays(tpFig, tpIn, tp);
+    auto* tpOverlays = tpFig.addOverlays(tpIn, tp);
     emit tpFig.contextMenu()->aboutToShow();
     EXPECT_FALSE(tpOverlays->action("Measured vapour pressure")->isEnabled());
     EXPECT_TRUE(tpOverlays->action("Critical point")->isEnabled());
@@ -220,7 +220,7 @@ TEST(ChartOverlays, UntouchedOrSwitchedOffTheSavedImageIsAsWithout) {
         const QByteArray expected = pngHash(without, dir.filePath("without.png"));
 
         ChartFigure fig(type, state);
-        auto* overlays = new ChartOverlays(fig, in, state);
+        auto* overlays = fig.addOverlays(in, state);
         EXPECT_EQ(pngHash(fig, dir.filePath("untouched.png")), expected);
         std::vector<QAction*> all;
         for (QAction* a : fig.contextMenu()->actions()) {
