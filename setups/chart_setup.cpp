@@ -115,7 +115,10 @@ template <class R>
 void readSection(const std::vector<Key<R>>& table, const Json& v, const std::string& path, R& r,
                  const std::vector<std::string_view>& skip = {}) {
     needObject(v, path);
-    for (const auto& [name, value] : v.members()) {
+    for (const auto& member : v.members()) {
+        // A plain name, not a structured binding: clang's lambdas cannot capture those.
+        const std::string& name = member.first;
+        const Json& value = member.second;
         if (std::find(skip.begin(), skip.end(), name) != skip.end()) continue;
         const auto k = std::find_if(table.begin(), table.end(), [&](const Key<R>& key) { return key.name == name; });
         if (k == table.end()) refuse(path + "." + name, "unknown key");
