@@ -16,6 +16,7 @@
 #include "chart_legend.h"
 #include "chart_overlays.h"
 #include "chart_readout.h"
+#include "run_cursor_state.h"
 #include "chart_units.h"
 #include "figure_units.h"
 #include "chart_view.h"
@@ -192,9 +193,14 @@ ChartFigure::ChartFigure(const RunInputs& inputs, const RunState& state) : Chart
         readout_->setCurveName(series_[1], QStringLiteral("model vapour pressure"));
     for (QCPCurve* c : series_)
         readout_->setPreferred(c);
+    readout_->setExact(series_.front(), IsothermRunExactAt(inputs, state, [this] { return shiftOf(series_.front()); },
+                                                           [this] { return units_; }));
 }
 
 ChartFigure::~ChartFigure() {
+    // The readout may outlive the figure in the window that holds the canvas.
+    if (plot_ && !series_.empty())
+        readout_->setExact(series_.front(), {});
     // Once reparented the window owns and deletes the canvas.
     if (plot_ && !plot_->parent())
         delete plot_;

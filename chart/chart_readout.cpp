@@ -59,7 +59,13 @@ ChartReadout::ChartReadout(QCustomPlot* plot, AxisQuantity x, AxisQuantity y)
 }
 
 void ChartReadout::addCurve(QCPCurve* curve, const QString& name, std::function<QString(std::size_t)> detail) {
-    series_.push_back({curve, name, std::move(detail), std::nullopt, false, false, {}});
+    series_.push_back({curve, name, std::move(detail), std::nullopt, std::nullopt, {}, false, false, {}, false, std::nullopt});
+}
+
+void ChartReadout::setExact(QCPCurve* curve, ExactAt exact) {
+    for (Series& s : series_)
+        if (s.curve == curve)
+            s.exact = exact;
 }
 
 void ChartReadout::setPreferred(QCPCurve* curve) {
@@ -166,6 +172,7 @@ void ChartReadout::place(bool repaint) {
             continue;
         if (s.index && (s.logX != logX || s.logY != logY))
             s.index.reset();
+        const bool drawsLines = s.curve->lineStyle() != QCPCurve::lsNone;
         if (!s.index) {
             std::vector<double> x, y;
             x.reserve(static_cast<std::size_t>(s.curve->data()->size()));
@@ -175,10 +182,33 @@ void ChartReadout::place(bool repaint) {
                 y.push_back(ty(d.value));
             }
             s.index.emplace(x, y);
+            s.lines.reset();
+            if (drawsLines)
+                s.lines.emplace(x, y);
             s.logX = logX;
             s.logY = logY;
         }
         PointIndex::Found f = s.index->nearest(qx, qy, sx, sy, xlo, xhi, ylo, yhi);
+        // A line is read where it passes nearest the mouse: on a sparse
+        // branch its points may lie far from where it runs under the mouse.
+        if (drawsLines && s.lines && s.lines->size() > 0) {
+            const SegmentIndex::Found on = s.lines->nearest(qx, qy, sx, sy, xlo, xhi, ylo, yhi);
+            if (on.distance2 < f.distance2) {
+                // Shown at the nearer of its ends, unless the model says more.
+                const auto d2 = [&](std::size_t i) {
+                    const QCPCurveData& d = *(s.curve->data()->constBegin() + static_cast<int>(i));
+                    const double dx = (tx(d.key) - qx) * sx, dy = (ty(d.value) - qy) * sy;
+                    return dx * dx + dy * dy;
+                };
+                f.index = d2(on.index + 1) < d2(on.index) ? on.index + 1 : on.index;
+                f.distance2 = on.distance2;
+                s.at = {logX ? std::pow(10.0, on.x) : on.x, logY ? std::pow(10.0, on.y) : on.y};
+            } else {
+                s.at.reset();
+            }
+        } else {
+            s.at.reset();
+        }
         if (std::isfinite(f.distance2)) {
             // The values themselves, not their logarithms.
             const QCPCurveData& d = *(s.curve->data()->constBegin() + static_cast<int>(f.index));
@@ -205,6 +235,20 @@ void ChartReadout::place(bool repaint) {
         best = bestMarker;
         nearest = nearestMarker;
     }
+    // The model's own state there, where the curve stands for one.
+    std::optional<Exact> exact;
+    if (nearest && nearest->exact && !reduced_) {
+        const QPointF place = nearest->at ? *nearest->at : QPointF(best.x, best.y);
+        const QPointF mouse(*mouse_);
+        exact = nearest->exact(place.x(), place.y(), [&](double x, double y) {
+            const QPointF d = QPointF(xAxis->coordToPixel(x), yAxis->coordToPixel(y)) - mouse;
+            return d.x() * d.x() + d.y() * d.y();
+        });
+        if (exact) {
+            best.x = exact->x;
+            best.y = exact->y;
+        }
+    }
     if (!nearest) {
         tracer_->setVisible(false);
         box_->setVisible(false);
@@ -230,6 +274,8 @@ void ChartReadout::place(bool repaint) {
         }
         if (nearest->detail)
             text += nearest->detail(best.index);
+        if (exact)
+            text += exact->detail;
         const QString values = text;
         if (series_.size() > 1)
             text = nearest->name + QStringLiteral(":   ") + values;

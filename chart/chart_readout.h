@@ -18,6 +18,7 @@
 
 #include "box_style.h"
 #include "point_index.h"
+#include "segment_index.h"
 
 class QCPCurve;
 class QCPCurveData;
@@ -52,6 +53,19 @@ public:
     void setPreferred(QCPCurve* curve);
     // Forgets `curve`, before it is deleted.
     void removeCurve(QCPCurve* curve);
+    // Where a curve stands for a model, the model's own state at the place
+    // of its line nearest the mouse, rather than the nearest drawn point:
+    // given that place (x, y) in the axes' values and the squared screen
+    // distance of any point from the mouse, px², the state's (x, y) and what
+    // the readout adds about it; none leaves the drawn point.
+    struct Exact {
+        double x, y;
+        QString detail;
+    };
+    using ExactAt = std::function<std::optional<Exact>(double x, double y,
+                                                       const std::function<double(double, double)>& distance2)>;
+    void setExact(QCPCurve* curve, ExactAt exact);
+
     // Gives a curve read already another name and detail.
     void setCurveName(QCPCurve* curve, const QString& name, std::function<QString(std::size_t)> detail = {});
 
@@ -96,9 +110,12 @@ private:
         QString name;
         std::function<QString(std::size_t)> detail;
         std::optional<PointIndex> index;  // made on the first question
+        std::optional<SegmentIndex> lines;  // of a curve drawn with lines; made with index
+        ExactAt exact;
         bool logX = false, logY = false;  // the index holds the logarithms of these coordinates
         QSharedPointer<QCPCurveDataContainer> absolute;  // the points in the model's units, while reduced
         bool preferred = false;
+        std::optional<QPointF> at;  // where its line passes nearest the mouse, axes' values; this question's
     };
     void place(bool repaint);
 

@@ -40,6 +40,22 @@ std::optional<ModelState> byEntropy(const IsothermCursor& c, double s, double lo
 
 }  // namespace
 
+std::optional<ModelState> EquilibriumStateUnderCursor(const IsothermCursor& c, double v, double P,
+                                                      const CursorDistance& distance) {
+    const EnergyModel& e = *c.energy;
+    std::vector<ModelState> states;
+    const double V = v + e.c;  // the equation's own
+    if (V > e.model.b)
+        states.push_back(EquilibriumStateAt(e, c.T, V, c.phases));
+    if (P > 0)
+        for (const ModelState& s : StatesAtPressure(e, c.T, P, c.phases))
+            if (s.stability == Stability::Stable)
+                states.push_back(s);
+    std::erase_if(states, [&](const ModelState& s) { return !(s.P >= c.Pmin * (1 - 1e-9) && s.P <= c.Pmax * (1 + 1e-9)); });
+    if (states.empty()) return std::nullopt;
+    return nearest(states, ViewKey::PV, P, distance);
+}
+
 ViewPoint PointInView(const ModelState& state, ViewKey view) {
     switch (view) {
     case ViewKey::GP: return {state.P, state.energy.G};

@@ -32,4 +32,11 @@ using CursorDistance = std::function<double(const ViewPoint&)>;
 // one, by the view's y alone.
 std::optional<ModelState> StateUnderCursor(const IsothermCursor& cursor, ViewKey view, double x, double y,
                                            const CursorDistance& distance = {});
+// On P-v, the state under a cursor at (v, P) on the equilibrium isotherm (a
+// run's own curve: the flat segment where the phases coexist, never the
+// loop): at the cursor's volume, or at its pressure where a branch runs
+// steeply; whichever lies nearer by `distance`. None outside the range of
+// pressures.
+std::optional<ModelState> EquilibriumStateUnderCursor(const IsothermCursor& cursor, double v, double P,
+                                                      const CursorDistance& distance);
 ViewPoint PointInView(const ModelState& state, ViewKey view);
