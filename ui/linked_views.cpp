@@ -8,8 +8,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "chart_curve.h"
 #include "chart_figure.h"
@@ -34,6 +38,28 @@ QString pinLabel(std::size_t i) {
     QString label;
     for (std::size_t n = i + 1; n > 0; n = (n - 1) / 26) label.prepend(QChar(static_cast<char>('A' + (n - 1) % 26)));
     return label;
+}
+
+// What a pin's label may say: its symbol, its unit and whether it needs the
+// heat capacity.
+struct PinValue {
+    const char* symbol;
+    const char* unit;
+    bool energy;
+};
+constexpr PinValue PinValues[] = {{"T", "K", false},       {"P", "atm", false},      {"v", "L/mol", false},
+                                  {"Z", "", false},        {"h", "J/mol", true},     {"s", "J/(mol K)", true},
+                                  {"G", "J/mol", true},    {"quality", "", false},   {"phase", "", false}};
+
+double pinValue(const ModelState& s, std::string_view symbol) {
+    if (symbol == "T") return s.T;
+    if (symbol == "P") return s.P;
+    if (symbol == "v") return s.V;
+    if (symbol == "Z") return s.energy.Z;
+    if (symbol == "h") return s.energy.H;
+    if (symbol == "s") return s.energy.S;
+    if (symbol == "G") return s.energy.G;
+    return s.quality;
 }
 
 }  // namespace
@@ -72,6 +98,20 @@ LinkedViewsWindow::LinkedViewsWindow(const RunInputs& inputs, double c, QWidget*
         connect(box, &QCheckBox::toggled, this, [this] { rebuild(); });
         choices->addWidget(box);
     }
+    auto* pinLabels = new QToolButton(this);
+    pinLabels->setObjectName(QStringLiteral("pin_labels"));
+    pinLabels->setText(QStringLiteral("Pin labels"));
+    pinLabels->setPopupMode(QToolButton::InstantPopup);
+    pinValues_ = new QMenu(pinLabels);
+    for (const PinValue& v : PinValues) {
+        QAction* a = pinValues_->addAction(QString::fromUtf8(v.symbol));
+        a->setObjectName(QStringLiteral("pin_value_") + QString::fromUtf8(v.symbol));
+        a->setCheckable(true);
+        a->setEnabled(hasHeatCapacity_ || !v.energy);
+        connect(a, &QAction::toggled, this, [this] { rebuild(); });
+    }
+    pinLabels->setMenu(pinValues_);
+    choices->addWidget(pinLabels);
     choices->addStretch();
     auto* save = new QPushButton(QStringLiteral("Save Fig"), this);
     save->setObjectName(QStringLiteral("save_button"));
@@ -147,7 +187,7 @@ void LinkedViewsWindow::rebuild() {
                 label->position->setAxes(rects_[k]->axis(QCPAxis::atBottom), rects_[k]->axis(QCPAxis::atLeft));
                 label->position->setCoords(at.x, at.y);
                 label->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
-                label->setText(pinLabel(p));
+                label->setText(pinText(p));
                 label->setPadding(QMargins(4, 0, 0, 2));
             }
         }
@@ -229,6 +269,37 @@ void LinkedViewsWindow::unpin(QPoint pixel) {
     }
     pins_.erase(pins_.begin() + static_cast<std::ptrdiff_t>(nearest));
     rebuild();
+}
+
+void LinkedViewsWindow::setPinValues(const QStringList& symbols) {
+    const QSignalBlocker quiet(pinValues_);
+    for (QAction* a : pinValues_->actions()) {
+        const QSignalBlocker one(a);
+        a->setChecked(a->isEnabled() && symbols.contains(a->text()));
+    }
+    rebuild();
+}
+
+QString LinkedViewsWindow::pinText(std::size_t pin) const {
+    const ModelState& s = pins_.at(pin);
+    QStringList values;
+    for (const QAction* a : pinValues_->actions()) {
+        if (!a->isChecked()) continue;
+        const std::string symbol = a->text().toStdString();
+        if (symbol == "phase") {
+            values << (std::isnan(s.quality) ? QString::fromLatin1(StabilityName(s.stability)) : QStringLiteral("two phases"));
+            continue;
+        }
+        const double v = pinValue(s, symbol);
+        if (std::isnan(v)) continue;  // a single phase has no quality
+        const PinValue& meta = *std::find_if(std::begin(PinValues), std::end(PinValues),
+                                             [&](const PinValue& m) { return symbol == m.symbol; });
+        QString text = a->text() + QStringLiteral(" = ") + number(v, symbol == "quality" ? 4 : 5);
+        if (*meta.unit) text += QLatin1Char(' ') + QString::fromUtf8(meta.unit);
+        values << text;
+    }
+    const QString letter = pinLabel(pin);
+    return values.isEmpty() ? letter : letter + QStringLiteral(": ") + values.join(QStringLiteral(", "));
 }
 
 std::vector<std::optional<ViewPoint>> LinkedViewsWindow::markers() const {

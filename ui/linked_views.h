@@ -6,6 +6,7 @@
 // states pinned with a label by a click.
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -20,6 +21,7 @@ class QCPCurve;
 class QLabel;
 class QMouseEvent;
 class QCheckBox;
+class QMenu;
 class QVBoxLayout;
 struct VolumeTranslation;
 
@@ -41,6 +43,10 @@ public:
     void pin(QPoint pixel);
     void unpin(QPoint pixel);
     const std::vector<ModelState>& pins() const { return pins_; }
+    // What a pin's label says besides its letter: the values the user
+    // ticked in "Pin labels", by their symbols ("P", "v", "quality", ...).
+    void setPinValues(const QStringList& symbols);
+    QString pinText(std::size_t pin) const;
     // Where each panel's marker stands, in its data coordinates; none while hidden.
     std::vector<std::optional<ViewPoint>> markers() const;
     QString readout() const;
@@ -65,6 +71,7 @@ private:
     QLabel* readout_ = nullptr;
     QLabel* note_ = nullptr;
     std::vector<ModelState> pins_;
+    QMenu* pinValues_ = nullptr;
     QPoint pressedAt_;
 };
 

@@ -94,4 +94,27 @@ TEST(LinkedViews, PinnedLabelInEveryPanelAndFormat) {
     EXPECT_TRUE(w.pins().empty());
 }
 
+// The values the user ticks follow the letter, in every panel and the saved
+// figure; a single phase has no quality to say.
+TEST(LinkedViews, PinLabelsSayTheValuesChosen) {
+    LinkedViewsWindow w(methane150(), 0);
+    w.resize(1260, 820);
+    w.show();
+    w.plot()->replot();
+    w.pin(pixelOf(w, 1, liquidAt35()));
+    ASSERT_EQ(w.pins().size(), 1u);
+    EXPECT_EQ(w.pinText(0), QStringLiteral("A"));
+    w.setPinValues({QStringLiteral("P"), QStringLiteral("quality"), QStringLiteral("phase")});
+    const QString text = w.pinText(0);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("A: P = 35"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" atm, stable"))) << text.toStdString();
+    QTemporaryDir dir;
+    QString error;
+    const QString path = dir.filePath(QStringLiteral("labels.svg"));
+    ASSERT_TRUE(w.saveImage(path, &error)) << error.toStdString();
+    QFile svg(path);
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_EQ(svg.readAll().count(">A: P = 35"), 5) << "the values in every panel";
+}
+
 }  // namespace
