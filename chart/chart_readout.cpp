@@ -76,8 +76,10 @@ void ChartReadout::setPreferred(QCPCurve* curve) {
 
 void ChartReadout::curveChanged(QCPCurve* curve) {
     for (Series& s : series_)
-        if (s.curve == curve)
+        if (s.curve == curve) {
             s.index.reset();
+            s.lines.reset();
+        }
 }
 
 void ChartReadout::removeCurve(QCPCurve* curve) {
@@ -170,10 +172,15 @@ void ChartReadout::place(bool repaint) {
     for (Series& s : series_) {
         if (!s.curve->realVisibility())
             continue;
-        if (s.index && (s.logX != logX || s.logY != logY))
+        if ((s.index || s.lines) && (s.logX != logX || s.logY != logY)) {
             s.index.reset();
+            s.lines.reset();
+        }
+        // A line is read where it passes nearest the mouse: on a sparse
+        // branch its points may lie far from where it runs under the mouse.
+        // Points alone (a marker, or a line of one point) by the nearest.
         const bool drawsLines = s.curve->lineStyle() != QCPCurve::lsNone;
-        if (!s.index) {
+        if (!s.index && !s.lines) {
             std::vector<double> x, y;
             x.reserve(static_cast<std::size_t>(s.curve->data()->size()));
             y.reserve(x.capacity());
@@ -181,19 +188,23 @@ void ChartReadout::place(bool repaint) {
                 x.push_back(tx(d.key));
                 y.push_back(ty(d.value));
             }
-            s.index.emplace(x, y);
-            s.lines.reset();
             if (drawsLines)
                 s.lines.emplace(x, y);
+            if (!s.lines || s.lines->size() == 0) {
+                s.lines.reset();
+                s.index.emplace(x, y);
+            }
             s.logX = logX;
             s.logY = logY;
         }
-        PointIndex::Found f = s.index->nearest(qx, qy, sx, sy, xlo, xhi, ylo, yhi);
-        // A line is read where it passes nearest the mouse: on a sparse
-        // branch its points may lie far from where it runs under the mouse.
-        if (drawsLines && s.lines && s.lines->size() > 0) {
-            const SegmentIndex::Found on = s.lines->nearest(qx, qy, sx, sy, xlo, xhi, ylo, yhi);
-            if (on.distance2 < f.distance2) {
+        // The run's own point wins over another drawn within half a pixel of it.
+        const double tie = 0.25;  // px squared
+        PointIndex::Found f;
+        s.at.reset();
+        if (s.lines) {
+            // Only a line nearer than the best so far can win.
+            const SegmentIndex::Found on = s.lines->nearest(qx, qy, sx, sy, xlo, xhi, ylo, yhi, best.distance2 + tie);
+            if (std::isfinite(on.distance2)) {
                 // Shown at the nearer of its ends, unless the model says more.
                 const auto d2 = [&](std::size_t i) {
                     const QCPCurveData& d = *(s.curve->data()->constBegin() + static_cast<int>(i));
@@ -203,11 +214,9 @@ void ChartReadout::place(bool repaint) {
                 f.index = d2(on.index + 1) < d2(on.index) ? on.index + 1 : on.index;
                 f.distance2 = on.distance2;
                 s.at = {logX ? std::pow(10.0, on.x) : on.x, logY ? std::pow(10.0, on.y) : on.y};
-            } else {
-                s.at.reset();
             }
         } else {
-            s.at.reset();
+            f = s.index->nearest(qx, qy, sx, sy, xlo, xhi, ylo, yhi);
         }
         if (std::isfinite(f.distance2)) {
             // The values themselves, not their logarithms.
@@ -215,8 +224,6 @@ void ChartReadout::place(bool repaint) {
             f.x = d.key;
             f.y = d.value;
         }
-        // The run's own point wins over another drawn within half a pixel of it.
-        const double tie = 0.25;  // px squared
         const bool wins = !nearest ? f.distance2 < best.distance2
                           : s.preferred != nearest->preferred
                               ? (s.preferred ? f.distance2 <= best.distance2 + tie : f.distance2 + tie < best.distance2)

@@ -42,10 +42,14 @@ void SegmentIndex::build(std::size_t lo, std::size_t hi, int axis) {
 }
 
 SegmentIndex::Found SegmentIndex::nearest(double qx, double qy, double sx, double sy, double xlo, double xhi,
-                                          double ylo, double yhi) const {
+                                          double ylo, double yhi, double within) const {
     qx_ = qx, qy_ = qy, sx_ = sx, sy_ = sy, xlo_ = xlo, xhi_ = xhi, ylo_ = ylo, yhi_ = yhi;
     Found best;
+    best.distance2 = within;
+    best.index = nodes_.size() + 1;  // none yet: any segment at `within` exactly is not nearer
     search(0, nodes_.size(), 0, best);
+    if (best.index > nodes_.size() || !(best.distance2 < within))
+        return Found{};
     return best;
 }
 

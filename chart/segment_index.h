@@ -27,10 +27,11 @@ public:
 
     // The place on a segment nearest to (qx, qy) when x differences count
     // `sx` times and y differences `sy` times, among the parts of segments
-    // inside [xlo, xhi] x [ylo, yhi]. Ties go to the lower index. Nothing
-    // found leaves distance2 infinite.
-    Found nearest(double qx, double qy, double sx, double sy, double xlo, double xhi, double ylo,
-                  double yhi) const;
+    // inside [xlo, xhi] x [ylo, yhi], nearer than `within` (squared, scaled
+    // units). Ties go to the lower index. Nothing found leaves distance2
+    // infinite.
+    Found nearest(double qx, double qy, double sx, double sy, double xlo, double xhi, double ylo, double yhi,
+                  double within = std::numeric_limits<double>::infinity()) const;
 
     std::size_t size() const { return nodes_.size(); }
 
