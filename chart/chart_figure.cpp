@@ -199,8 +199,11 @@ ChartFigure::ChartFigure(const RunInputs& inputs, const RunState& state) : Chart
 
 ChartFigure::~ChartFigure() {
     // The readout may outlive the figure in the window that holds the canvas.
-    if (plot_ && !series_.empty())
+    if (plot_ && !series_.empty()) {
         readout_->setExact(series_.front(), {});
+        for (QCPCurve* c : equationReadout_)
+            readout_->setExact(c, {});
+    }
     // Once reparented the window owns and deletes the canvas.
     if (plot_ && !plot_->parent())
         delete plot_;
@@ -306,6 +309,13 @@ void ChartFigure::equationsSwitched() {
     for (const EquationCurves::Drawn& d : equations_->drawn()) {
         readout_->addCurve(d.curve, d.name, [detail = d.detail](std::size_t) { return detail; });
         equationReadout_.push_back(d.curve);
+        if (d.isotherm && inputs_) {
+            RunInputs own = *inputs_;
+            own.eos = static_cast<int>(*d.isotherm);
+            if (const DiagramRun* run = equations_->run(*d.isotherm))
+                readout_->setExact(d.curve, IsothermRunExactAt(own, run->state, [shift = d.shift] { return shift; },
+                                                               [this] { return units_; }));
+        }
     }
     layersChanged();
     view_->fitUnlessMoved();

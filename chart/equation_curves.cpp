@@ -205,7 +205,11 @@ void EquationCurves::redraw(Equation equation) {
     const bool sameAsModel = equation == Equation::PengRobinson78 && inputs_.w <= SameModelBelow;
     const QString legendName = sameAsModel ? name + QStringLiteral(" (= Peng-Robinson for ω ≤ 0.491)") : name;
     shown.drawn.push_back({add(type == TP ? *x : volumes(*x), *y, line), name, legendName,
-                           equilibrium.isEmpty() ? QString() : QLatin1Char('\n') + equilibrium});
+                           equilibrium.isEmpty() ? QString() : QLatin1Char('\n') + equilibrium, std::nullopt, 0});
+    if (type == VP) {
+        shown.drawn.back().isotherm = equation;
+        shown.drawn.back().shift = moves ? moveBy.c : 0;
+    }
 
     if (type == TP) {
         // Its own vapour-pressure curve beside the isochore, as the run's.
@@ -213,7 +217,7 @@ void EquationCurves::redraw(Equation equation) {
         thin.setWidthF(pointsToPixels(EnvelopeWidthPt));
         thin.setStyle(Qt::DotLine);
         shown.drawn.push_back({add(run->state.Temperatureeq, run->state.Pressureeq, thin),
-                               QStringLiteral("vapour pressure (") + name + QLatin1Char(')'), QString(), QString()});
+                               QStringLiteral("vapour pressure (") + name + QLatin1Char(')'), QString(), QString(), std::nullopt, 0});
     }
     const EquationOverlays overlays = OverlaysOf(equation, type, *run, OverlayPoints);
     if (!overlays.envelope)
@@ -226,7 +230,7 @@ void EquationCurves::redraw(Equation equation) {
         const std::vector<double>& level = type == VT ? env.T : env.P;
         shown.drawn.push_back({add(volumes(upAndBack(env.Vliq, env.Vgas)), upAndBack(level, level), dashed),
                                QStringLiteral("saturation dome (") + name + QLatin1Char(')'),
-                               QStringLiteral("dome (") + abbreviation + QLatin1Char(')'), QString()});
+                               QStringLiteral("dome (") + abbreviation + QLatin1Char(')'), QString(), std::nullopt, 0});
     }
     if (critical_) {
         const CriticalPoint& c = env.critical;
@@ -239,7 +243,7 @@ void EquationCurves::redraw(Equation equation) {
         point->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDiamond, edge, QBrush(colour),
                                                pointsToPixels(CriticalSizePt)));
         shown.drawn.push_back({point, QStringLiteral("critical point (") + name + QLatin1Char(')'),
-                               QStringLiteral("critical point (") + abbreviation + QLatin1Char(')'), QString()});
+                               QStringLiteral("critical point (") + abbreviation + QLatin1Char(')'), QString(), std::nullopt, 0});
     }
 }
 

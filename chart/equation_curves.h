@@ -48,6 +48,10 @@ public:
         QString name;        // in the readout
         QString legendName;  // empty: not in the legend
         QString detail;      // more for the readout, on lines of its own
+        // An isotherm of the equation (V-P), drawn at its own volume shift
+        // (L/mol): the readout can stand on the equation's states along it.
+        std::optional<Equation> isotherm;
+        double shift = 0;
     };
     // What is drawn now: each equation's curve, then its dome and critical point.
     std::vector<Drawn> drawn() const;

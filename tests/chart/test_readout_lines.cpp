@@ -12,6 +12,7 @@
 
 #include "chart_figure.h"
 #include "chart_readout.h"
+#include "equation_curves.h"
 #include "lecture_runs.h"
 #include "segment_index.h"
 
@@ -32,15 +33,18 @@ double valueAfter(const QString& text, const QString& name) {
     return at < 0 ? NAN : text.mid(at + name.size() + 3).section(' ', 0, 0).toDouble();
 }
 
-// Peng-Robinson's liquid volume at T and P, solved here in long double: the
-// first root met coming down from the co-volume.
-double liquidVolume(double Tc, double Pc, double w, double T, double P) {
+// Peng-Robinson's (or van der Waals') liquid volume at T and P, solved here
+// in long double: the first root met coming down from the co-volume.
+double liquidVolume(double Tc, double Pc, double w, double T, double P, bool vanDerWaals = false) {
     using LD = long double;
     const LD R = 0.08205L;  // L atm/(mol K)
-    const LD a = 0.45724L * R * R * Tc * Tc / Pc, b = 0.07780L * R * Tc / Pc;
+    const LD a = vanDerWaals ? 27 * R * R * Tc * Tc / (64 * Pc) : 0.45724L * R * R * Tc * Tc / Pc;
+    const LD b = vanDerWaals ? R * Tc / (8 * Pc) : 0.07780L * R * Tc / Pc;
     const LD m = 0.37464L + 1.54226L * w - 0.26992L * w * w;
-    const LD alpha = std::pow(1 + m * (1 - std::sqrt(T / (LD)Tc)), 2);
-    const auto p = [&](LD V) { return R * T / (V - b) - a * alpha / (V * V + 2 * b * V - b * b) - P; };
+    const LD alpha = vanDerWaals ? 1 : std::pow(1 + m * (1 - std::sqrt(T / (LD)Tc)), 2);
+    const auto p = [&](LD V) {
+        return R * T / (V - b) - a * alpha / (vanDerWaals ? V * V : V * V + 2 * b * V - b * b) - P;
+    };
     LD lo = b * 1.0001L, hi = lo;
     while (p(hi) > 0) {
         lo = hi;
@@ -142,6 +146,20 @@ TEST(ChartReadout, StandsOnTheModelsStateBetweenSparsePoints) {
     text = readAt(fig, flat);
     EXPECT_NEAR(valueAfter(text, "P"), state.Peq, 1e-5) << text.toStdString();
     EXPECT_LT(QLineF(fig.readout().markedPoint(), QPointF(flat)).length(), 3.0);
+
+    // A compared equation's isotherm is read on its own states.
+    auto* equations = new EquationCurves(fig.plot(), in, Equation::PengRobinson);
+    fig.adoptEquations(equations);
+    equations->action(Equation::VanDerWaals)->setChecked(true);
+    fig.resetView();
+    fig.plot()->replot();
+    const double vdw = liquidVolume(in.Tc, in.Pc, in.w, in.Tin, 50.0, true);  // L/mol
+    const QPoint rival = pixelOf(fig, vdw, 50.0);
+    text = readAt(fig, rival);
+    ASSERT_TRUE(text.startsWith("van der Waals:")) << text.toStdString();
+    EXPECT_NEAR(valueAfter(text, "V"), liquidVolume(in.Tc, in.Pc, in.w, in.Tin, valueAfter(text, "P"), true), 1e-5)
+        << text.toStdString();
+    EXPECT_LT(QLineF(fig.readout().markedPoint(), QPointF(rival)).length(), 2.0);
 }
 
 }  // namespace
