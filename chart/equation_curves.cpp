@@ -277,7 +277,7 @@ void followOverlays(EquationCurves& equations, const ChartOverlays& overlays) {
 namespace {
 
 bool named(const EquationCurves* equations) {
-    return equations != nullptr && (equations->anyOn() || equations->runEquation() != Equation::PengRobinson);
+    return equations != nullptr && (equations->anyOn() || EquationOfStateOf(equations->runEquation()).named());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "chart_figure.h"
 #include "chart_overlays.h"
 #include "equation_curves.h"
+#include "equation_of_state.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ bool writeFigureFile(const FigureRequest& request, QString* error) {
         fig.setKeptCurves(kept, shifts);
     }
     const auto equation = static_cast<Equation>(request.equation);
-    if (request.compareCount > 0 || equation != Equation::PengRobinson) {
+    if (request.compareCount > 0 || EquationOfStateOf(equation).named()) {
         auto* equations = new EquationCurves(fig.plot(), *request.inputs, equation);  // the plot owns it
         fig.adoptEquations(equations);
         std::vector<Equation> on;

@@ -67,7 +67,7 @@ QString keptName(const RunInputs& inputs, const VolumeTranslation& translation, 
     // Short, for a legend that may hold several of them.
     const auto equation = static_cast<Equation>(inputs.eos);
     QStringList parts;
-    if (equation != Equation::PengRobinson || translation.method != TranslationMethod::None) {
+    if (EquationOfStateOf(equation).named() || translation.method != TranslationMethod::None) {
         parts << QString::fromUtf8(EquationOfStateOf(equation).abbreviation());
     }
     if (translation.method != TranslationMethod::None)

@@ -198,7 +198,7 @@ static std::string runJson(const Request& request, const DiagramRun& run, const 
     std::string bytes = request.units.classic() ? jsonText(in.TypeSelect, in.Mname, state)
                                                 : jsonText(in.TypeSelect, in.Mname, shownState(in.TypeSelect, state, request.units));
     // The equation follows the name; the members below go before the closing "}\n".
-    if (request.equation != Equation::PengRobinson) {
+    if (EquationOfStateOf(request.equation).named()) {
         bytes.insert(bytes.find(",\"error\":"), equationMember(request.equation));
     }
     bytes.resize(bytes.size() - 2);  // "}\n", put back after the members

@@ -5,6 +5,7 @@
 
 #include <tbb/parallel_for.h>
 
+#include "equation_of_state.h"
 #include "json_text.h"
 #include "overlay_json.h"
 #include "run_translation.h"
@@ -51,7 +52,7 @@ std::vector<int> equationNumbers(const std::vector<Equation>& equations) {
 }
 
 std::string equationMember(Equation equation) {
-    if (equation == Equation::PengRobinson) return {};
+    if (!EquationOfStateOf(equation).named()) return {};
     std::string out = ",\"equation\":";
     appendJsonString(out, EquationKey(equation));
     return out;

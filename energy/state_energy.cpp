@@ -6,6 +6,7 @@
 
 #include "cubic_departures.h"
 #include "cubic_envelope.h"
+#include "departure.h"
 #include "peng_robinson.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // The model's R in J/(mol K): 0.08205 x 101.325 = 8.3137...
-constexpr double Rj = R * JoulesPerLitreAtm;
+constexpr double Rj = R * JoulePerLitreAtm;
 
 struct Entry {
     Reference reference;
@@ -33,11 +34,11 @@ StateEnergy rawAt(const EnergyModel& e, double T, double V) {
     const Departure d = CubicDepartureAt(e.model, T, V);
     const double shift = e.c * d.P;  // L atm/mol
     StateEnergy s{};
-    s.H = e.cp.enthalpy(IdealReferenceT, T) + (d.H - shift) * JoulesPerLitreAtm;
+    s.H = e.cp.enthalpy(IdealReferenceT, T) + (d.H - shift) * JoulePerLitreAtm;
     // The ideal gas at (T, R T / V) and the departure at constant volume:
     // finite also where the equation's pressure is not positive.
     s.S = e.cp.entropy(IdealReferenceT, T) - Rj * std::log(R * T / (V * IdealReferenceP)) +
-          d.Sv * JoulesPerLitreAtm;
+          d.Sv * JoulePerLitreAtm;
     s.Z = d.P * (V - e.c) / (R * T);
     s.lnPhi = d.lnPhi - shift / (R * T);
     return s;

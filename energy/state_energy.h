@@ -15,8 +15,6 @@
 #include "cubic_equation.h"
 #include "ideal_gas_heat_capacity.h"
 
-// Joules in one litre-atmosphere.
-inline constexpr double JoulesPerLitreAtm = 101.325;
 // The ideal gas's state at which h = 0 and s = 0 under the ideal reference.
 inline constexpr double IdealReferenceT = 298.15;  // K
 inline constexpr double IdealReferenceP = 1;       // atm

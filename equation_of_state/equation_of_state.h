@@ -36,6 +36,10 @@ public:
     const char* key() const { return EquationKey(equation()); }
     const char* name() const { return EquationName(equation()); }
     const char* abbreviation() const { return EquationAbbreviation(equation()); }
+    // Whether windows, figures and files name the equation: the model's own,
+    // Peng-Robinson, goes unnamed, so its outputs stay as they were before
+    // equations could be chosen.
+    bool named() const { return equation() != Equation::PengRobinson; }
 
     // The records of the substance named in `inputs` (Mname, Tc, Pc, w) as
     // this equation sets them: m, b, the critical volume its runs take and

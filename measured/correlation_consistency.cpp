@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "departure.h"
 #include "peng_robinson.h"
 #include "substance_library.h"
 
 namespace {
 
-constexpr double JoulePerLitreAtm = 101.325;  // J per L atm, exact
 // Steps of the scan down from the critical end for where a correlation
 // rejoins its estimate: fine enough to place the bound within a kelvin.
 constexpr int ScanSteps = 400;

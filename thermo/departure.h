@@ -6,7 +6,8 @@
 
 #include "run_records.h"
 
-// Joules in one litre-atmosphere.
+// Joules in one litre-atmosphere, exact: the one factor from the model's
+// L atm to J, for every equation and every energy.
 inline constexpr double JoulePerLitreAtm = 101.325;
 
 // H - H(ideal gas) (L atm/mol) at T (K) and V (L/mol), P (atm) the model's

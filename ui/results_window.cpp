@@ -14,6 +14,7 @@
 #include "chart_overlays.h"
 #include "energy_window.h"
 #include "equation_curves.h"
+#include "equation_of_state.h"
 #include "file_actions.h"
 #include "figure_settings_dialog.h"
 #include "fitted_number.h"
@@ -63,7 +64,7 @@ void ResultsWindow::build() {
     fitNumber(addLabel(this, "w_value", text(numberText(inputs_.w)), {345, 35}, 6, font), inputs_.w);
     const auto equation = static_cast<Equation>(inputs_.eos);
     // The model's own runs show the window as it always was.
-    if (equation != Equation::PengRobinson)
+    if (EquationOfStateOf(equation).named())
         addLabel(this, "eos_value", QString::fromUtf8(EquationName(equation)), {420, 35}, 22, font);
 
     const bool ok = state_.ErrorFlag == 0;

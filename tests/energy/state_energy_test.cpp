@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cubic_envelope.h"
+#include "departure.h"
 #include "energy_units.h"
 #include "peng_robinson.h"
 #include "state_energy.h"
@@ -52,7 +53,7 @@ TEST(StateEnergy, SaturationMeetsClapeyron) {
             ASSERT_TRUE(sat && up && down);
             const StateEnergy l = EnergyAt(e, T, sat->Vliq), g = EnergyAt(e, T, sat->Vgas);
             const double slope = (up->P - down->P) / (2 * h);  // atm/K
-            const double clapeyron = T * (sat->Vgas - sat->Vliq) * slope * JoulesPerLitreAtm;  // J/mol
+            const double clapeyron = T * (sat->Vgas - sat->Vliq) * slope * JoulePerLitreAtm;  // J/mol
             const double heat = g.H - l.H;
             EXPECT_NEAR(heat, clapeyron, 1e-6 * heat);
             EXPECT_NEAR(T * (g.S - l.S), heat, 1e-9 * heat);
@@ -72,7 +73,7 @@ TEST(StateEnergy, IdealGasLimitAndTranslation) {
     // At 298.15 K and a huge volume, the ideal gas at the volume's pressure.
     const double V = 1e7;  // L/mol
     const StateEnergy far = EnergyAt(plain, IdealReferenceT, V);
-    const double Rj = R * JoulesPerLitreAtm;
+    const double Rj = R * JoulePerLitreAtm;
     EXPECT_NEAR(far.H, 0, 1e-3);  // the second virial term, B P
     EXPECT_NEAR(far.S, -Rj * std::log(R * IdealReferenceT / V), 1e-6);
     EXPECT_NEAR(far.Z, 1, 1e-6);
@@ -82,8 +83,8 @@ TEST(StateEnergy, IdealGasLimitAndTranslation) {
     const double T = 100, Vs = 0.036;  // compressed liquid
     const StateEnergy a = EnergyAt(plain, T, Vs), b = EnergyAt(moved, T, Vs);
     const double P = CubicPressure(m, T, Vs, CubicAttraction(m, T));
-    EXPECT_NEAR(b.H - a.H, -shift * P * JoulesPerLitreAtm, 1e-9 * std::fabs(a.H));
-    EXPECT_NEAR(b.G - a.G, -shift * P * JoulesPerLitreAtm, 1e-9 * std::fabs(a.G));
+    EXPECT_NEAR(b.H - a.H, -shift * P * JoulePerLitreAtm, 1e-9 * std::fabs(a.H));
+    EXPECT_NEAR(b.G - a.G, -shift * P * JoulePerLitreAtm, 1e-9 * std::fabs(a.G));
     EXPECT_EQ(b.S, a.S);
     EXPECT_NEAR(b.lnPhi - a.lnPhi, -shift * P / (R * T), 1e-12);
 }
