@@ -5,8 +5,9 @@
 // isotherm at 152 K as a slide. BM_Place times one placing of the chart's
 // boxes with the ink measured anew, as every layout does: arg 0 as before
 // (the least covered place inside the frame), arg 1 as now (a place that
-// hides at most 2 % of the ink, else outside the frame). BM_Figure times the
-// whole PNG as Save Fig writes it.
+// hides at most 2 % of the ink, else outside the frame), arg 2 the legend
+// below by choice (smaller text tried where it would crowd the plot).
+// BM_Figure times the whole PNG as Save Fig writes it.
 
 #include <QAction>
 #include <QTemporaryDir>
@@ -59,6 +60,10 @@ const Slide& slide(bool family) {
     return family ? twelve : plain;
 }
 
+constexpr LegendChoice::Place Places[] = {LegendChoice::Place::Inside, LegendChoice::Place::Auto,
+                                          LegendChoice::Place::Below};
+const char* const PlaceLabels[] = {"before", "after", "below"};
+
 // The figure of the slide with `place` as the legend's choice.
 struct SlideFigure {
     ChartFigure fig;
@@ -94,7 +99,7 @@ struct SlideFigure {
 void BM_Place(benchmark::State& st) {
     offscreenApp();
     const bool family = st.range(1) != 0;
-    SlideFigure s(slide(family), family, st.range(0) == 0 ? LegendChoice::Place::Inside : LegendChoice::Place::Auto);
+    SlideFigure s(slide(family), family, Places[st.range(0)]);
     QCustomPlot* plot = s.fig.plot();
     // Laid out at the slide's size with its text, as the saved figure is.
     const FigureSettingsApplied applied(plot, s.fig.figureSettings(), {}, s.fig.runTitle());
@@ -104,14 +109,14 @@ void BM_Place(benchmark::State& st) {
     plot->plotLayout()->update(QCPLayoutElement::upLayout);
     for (auto _ : st)
         emit plot->afterLayout();
-    st.SetLabel(std::string(st.range(0) == 0 ? "before" : "after") + (family ? ", twelve isotherms" : ", one isotherm"));
+    st.SetLabel(std::string(PlaceLabels[st.range(0)]) + (family ? ", twelve isotherms" : ", one isotherm"));
 }
-BENCHMARK(BM_Place)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Place)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_Figure(benchmark::State& st) {
     offscreenApp();
     const bool family = st.range(1) != 0;
-    SlideFigure s(slide(family), family, st.range(0) == 0 ? LegendChoice::Place::Inside : LegendChoice::Place::Auto);
+    SlideFigure s(slide(family), family, Places[st.range(0)]);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("slide.png"));
     for (auto _ : st) {
@@ -119,9 +124,9 @@ void BM_Figure(benchmark::State& st) {
         if (!s.fig.saveImage(path, &error))
             st.SkipWithError(error.toStdString().c_str());
     }
-    st.SetLabel(std::string(st.range(0) == 0 ? "before" : "after") + (family ? ", twelve isotherms" : ", one isotherm"));
+    st.SetLabel(std::string(PlaceLabels[st.range(0)]) + (family ? ", twelve isotherms" : ", one isotherm"));
 }
-BENCHMARK(BM_Figure)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Figure)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -250,12 +250,16 @@ QRectF ChartBoxes::choose(QSizeF size, std::vector<QRectF> options, const std::v
     const std::vector<QRectF> general = candidates(frame, size);
     options.insert(options.end(), general.begin(), general.end());
     // A box taller or wider than the frame hangs from its top left corner,
-    // never over the title or the tick labels.
+    // never over the title or the tick labels, nor past the figure's edge
+    // where the frame is narrower than the box.
+    const QRectF view = QRectF(plot_->viewport()).adjusted(0, 0, -chartBoxInset(), -chartBoxInset());
     for (QRectF& r : options) {
         if (r.top() < frame.top())
             r.moveTop(frame.top() + std::min(chartBoxInset(), std::max(0.0, frame.height() - r.height())));
         if (r.left() < frame.left())
             r.moveLeft(frame.left() + std::min(chartBoxInset(), std::max(0.0, frame.width() - r.width())));
+        if (r.right() > view.right())
+            r.moveRight(std::max(view.right(), view.left() + chartBoxInset() + r.width()));
     }
     const InkMap& map = ink();
     // Lexicographic: covering what must stay clear, covering other boxes,
@@ -317,6 +321,11 @@ QRectF ChartBoxes::choose(QSizeF size, std::vector<QRectF> options, const std::v
                 foundCost = cost;
             }
         }
+        // Never onto another box for it: a free place that overlaps more than
+        // the least covered one is no better.
+        if (found && std::make_pair(std::get<0>(foundCost), std::get<1>(foundCost)) >
+                         std::make_pair(std::get<0>(bestCost), std::get<1>(bestCost)))
+            found.reset();
         *freeEnough = found.has_value();
         if (found) {
             if (clear)
@@ -367,19 +376,45 @@ void ChartBoxes::giveBackRoom() {
 
 void ChartBoxes::takeRoom(int id, Stand side) {
     const Box& box = boxes_.at(id).box;
-    if (box.shrink)
-        box.shrink(0);
     const QRectF frame = plot_->axisRect()->rect();
     const double gap = chartBoxInset();
     // Below, the legend may take the figure's whole width.
     const double wide = plot_->viewport().width() - 2 * gap;
-    if (side != Stand::Right && side != Stand::Below) {
-        // The side that takes less of the plot's area.
-        const QSizeF right = box.outsideSize(Stand::Right, frame.height());
-        const QSizeF below = box.outsideSize(Stand::Below, wide);
-        side = (right.width() + 2 * gap) * frame.height() <= (below.height() + 2 * gap) * frame.width() ? Stand::Right
-                                                                                                       : Stand::Below;
+    struct Option {
+        Stand side;
+        int level;
+        double kept;  // the plot's area left, px²
+    };
+    const auto laidOut = [&](Stand s, int level) {
+        if (box.shrink)
+            box.shrink(level);
+        const QSizeF size = box.outsideSize(s, s == Stand::Right ? frame.height() : wide);
+        const double w = frame.width() - (s == Stand::Right ? size.width() + 2 * gap : 0.0);
+        const double h = frame.height() - (s == Stand::Below ? size.height() + 2 * gap : 0.0);
+        return Option{s, level, std::max(w, 0.0) * std::max(h, 0.0)};
+    };
+    // The side that keeps more of the plot, the text at its size.
+    std::vector<Stand> sides{side};
+    if (side != Stand::Right && side != Stand::Below)
+        sides = {Stand::Right, Stand::Below};
+    Option best{sides.front(), 0, -1.0};
+    for (Stand s : sides)
+        if (const Option o = laidOut(s, 0); o.kept > best.kept)
+            best = o;
+    // A legend that would leave the plot less than half its height (below)
+    // or width (right) takes smaller text where that keeps more of the plot:
+    // more entries then share a row or a column.
+    const double keptHeight = best.kept / frame.width(), keptWidth = best.kept / frame.height();
+    const bool cramped = best.side == Stand::Below ? keptHeight < frame.height() / 2 : keptWidth < frame.width() / 2;
+    if (cramped && box.shrink) {
+        for (int level = 1; level < ShrinkLevels; ++level)
+            for (Stand s : sides)
+                if (const Option o = laidOut(s, level); o.kept > best.kept)
+                    best = o;
     }
+    side = best.side;
+    if (box.shrink)
+        box.shrink(best.level);
     const QSizeF size = box.outsideSize(side, side == Stand::Right ? frame.height() : wide);
     QCPLayoutGrid* layout = plot_->plotLayout();
     if (!layoutMargins_)
@@ -473,10 +508,12 @@ bool ChartBoxes::placeAt(int level, std::optional<int>* leaving) {
         if (!size)
             continue;
         const bool mayLeave = box.stand && box.stand() == Stand::Auto && box.outsideSize && !outside_;
+        // Every box looks for a place free of the data's ink alike; only one
+        // that may leave the frame leaves it when there is none.
         bool clear = true, freeEnough = true;
         const QRectF r = choose(*size, box.preferred ? box.preferred(frame, *size) : std::vector<QRectF>(), avoid,
-                                QRectF(), &clear, mayLeave ? &freeEnough : nullptr);
-        if (!freeEnough) {
+                                QRectF(), &clear, &freeEnough);
+        if (!freeEnough && mayLeave) {
             *leaving = id;
             return false;
         }

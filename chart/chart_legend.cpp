@@ -74,15 +74,16 @@ ChartLegend::ChartLegend(QCustomPlot* plot) : QObject(plot), plot_(plot) {
         return arrangeOutside(side == ChartBoxes::Stand::Right, room);
     };
     boxes->add(LegendRank, std::move(legendBox));
-    boxes->add(NoteRank, {[this]() -> std::optional<QSizeF> {
-                              if (!note_ || !note_->visible())
-                                  return std::nullopt;
-                              const QFontMetricsF nfm(note_->font());
-                              return nfm.boundingRect(QRectF(), Qt::AlignLeft, note_->text()).size() +
-                                     QSizeF(2 * note_->padding().left(), 2 * note_->padding().top());
-                          },
-                          [this](const QRectF& r) { putNote(r); }, preferred,
-                          [this](int level) { shrinkNote(level); }, {}, {}});
+    ChartBoxes::Box noteBox{[this]() -> std::optional<QSizeF> {
+                                if (!note_ || !note_->visible())
+                                    return std::nullopt;
+                                const QFontMetricsF nfm(note_->font());
+                                return nfm.boundingRect(QRectF(), Qt::AlignLeft, note_->text()).size() +
+                                       QSizeF(2 * note_->padding().left(), 2 * note_->padding().top());
+                            },
+                            [this](const QRectF& r) { putNote(r); }, preferred,
+                            [this](int level) { shrinkNote(level); }, {}, {}};
+    boxes->add(NoteRank, std::move(noteBox));
 }
 
 QSizeF ChartLegend::arrangeInside() {

@@ -60,10 +60,10 @@ static int usageError(std::ostream& err, const std::string& problem) {
     return ExitUsage;
 }
 
-// False, with the reason on err, when the standard output took not all of bytes.
-static bool writeStandardOutput(std::ostream& out, std::ostream& err, std::string_view bytes) {
+// False, with the reason on err, when the standard output took not all of the pieces.
+static bool writeStandardOutput(std::ostream& out, std::ostream& err, std::span<const std::string_view> pieces) {
     errno = 0;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    for (const std::string_view bytes : pieces) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (out) return true;
     // The stream keeps no reason; the failed write(2) left it in errno.
@@ -72,6 +72,10 @@ static bool writeStandardOutput(std::ostream& out, std::ostream& err, std::strin
     if (error != 0) err << ": " << std::strerror(error);
     err << '\n' << std::flush;
     return false;
+}
+
+static bool writeStandardOutput(std::ostream& out, std::ostream& err, std::string_view bytes) {
+    return writeStandardOutput(out, err, std::span(&bytes, 1));
 }
 
 static int listSubstances(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
@@ -187,9 +191,13 @@ static std::optional<std::string> makeEnergyModels(Request& request, const Volum
     return std::nullopt;
 }
 
+// An output built in parts, written in order as one text: the rivals' large
+// members are never copied into a single string.
+using OutputPieces = std::vector<std::string>;
+
 // The run's JSON object, with its overlays when asked for. The run holds the
 // model's own volumes; they are written as V - c under a translation.
-static std::string runJson(const Request& request, const DiagramRun& run, const std::vector<DiagramRun>& compared = {},
+static OutputPieces runJson(const Request& request, const DiagramRun& run, const std::vector<DiagramRun>& compared = {},
                            const VolumeTranslation& translation = {}) {
     const RunInputs& in = request.inputs;
     std::optional<RunState> moved;
@@ -212,14 +220,19 @@ static std::string runJson(const Request& request, const DiagramRun& run, const 
         bytes += propertiesJsonMembers(*request.energy, request.energyModels[0], in.TypeSelect, run, model.Vin);
         if (request.overlays) addLoopProperties(bytes, *request.energy, request.energyModels[0], request.equation, run);
     }
+    OutputPieces pieces;
+    pieces.push_back(std::move(bytes));
     if (!request.compare.empty()) {
-        appendCompareMember(bytes, in.TypeSelect, request.compare, compared, request.overlays, request.units,
-                            request.compareShifts, comparedProperties(request, compared));
+        for (std::string& member : compareMemberPieces(in.TypeSelect, request.compare, compared, request.overlays,
+                                                       request.units, request.compareShifts,
+                                                       comparedProperties(request, compared)))
+            pieces.push_back(std::move(member));
     }
-    bytes += jsonUnitsMember(request.units);
-    bytes += translationJsonMember(translation);
-    bytes += "}\n";
-    return bytes;
+    std::string tail = jsonUnitsMember(request.units);
+    tail += translationJsonMember(translation);
+    tail += "}\n";
+    pieces.push_back(std::move(tail));
+    return pieces;
 }
 
 // The unit the list of the data type's constant was typed in, if not the model's.
@@ -245,15 +258,26 @@ static void noteNothingMeasured(unsigned draw, const RunInputs& in, const RunSta
 
 // Writes the bytes to --output or the standard output; false, with the
 // reason on err, when they could not be written.
-static bool deliver(const Request& request, const std::string& bytes, std::ostream& out, std::ostream& err) {
+static bool deliverPieces(const Request& request, std::span<const std::string_view> views, std::ostream& out,
+                          std::ostream& err) {
     if (request.output) {
-        if (const auto reason = writeWholeFile(*request.output, bytes)) {
+        if (const auto reason = writeWholeFileInPieces(*request.output, views)) {
             err << program << ": cannot write " << escapedText(*request.output) << ": " << *reason << '\n' << std::flush;
             return false;
         }
         return true;
     }
-    return writeStandardOutput(out, err, bytes);
+    return writeStandardOutput(out, err, views);
+}
+
+static bool deliver(const Request& request, const std::string& bytes, std::ostream& out, std::ostream& err) {
+    const std::string_view whole = bytes;
+    return deliverPieces(request, std::span(&whole, 1), out, err);
+}
+
+static bool deliver(const Request& request, const OutputPieces& pieces, std::ostream& out, std::ostream& err) {
+    const std::vector<std::string_view> views(pieces.begin(), pieces.end());
+    return deliverPieces(request, views, out, err);
 }
 
 // One run per value of the constant's list, written together: a JSON array
@@ -291,18 +315,18 @@ static int runFamily(const Request& request, const std::optional<FigureOptions>&
     const bool writeData = !figure || request.output || request.outputDash;
     if (writeData) {
         if (request.output && failed) return ExitRunFailed;
-        std::string bytes;
+        OutputPieces pieces;
         if (request.json) {
-            bytes = "[\n";
+            pieces.emplace_back("[\n");
             for (std::size_t k = 0; k < runs.size(); ++k) {
                 Request one = request;
                 one.inputs = family.members[k];
-                std::string object = runJson(one, runs[k], compared[k], translation);
-                object.pop_back();  // its line feed: the array's separator follows
-                bytes += object;
-                bytes += k + 1 < runs.size() ? ",\n" : "\n";
+                OutputPieces object = runJson(one, runs[k], compared[k], translation);
+                object.back().pop_back();  // its line feed: the array's separator follows
+                object.back() += k + 1 < runs.size() ? ",\n" : "\n";
+                for (std::string& piece : object) pieces.push_back(std::move(piece));
             }
-            bytes += "]\n";
+            pieces.emplace_back("]\n");
         } else {
             // The figure still wants the model's own volumes.
             std::vector<RunState> moved;
@@ -316,9 +340,9 @@ static int runFamily(const Request& request, const std::optional<FigureOptions>&
                 translateVolumes(state, translation);
                 curves.emplace_back(&family.members[k], &state);
             }
-            bytes = familyCsvTextIn(last.TypeSelect, curves, request.units);
+            pieces.push_back(familyCsvTextIn(last.TypeSelect, curves, request.units));
         }
-        if (!deliver(request, bytes, out, err)) return ExitRunFailed;
+        if (!deliver(request, pieces, out, err)) return ExitRunFailed;
     }
     if (figure) {
         std::vector<const RunInputs*> keptInputs;
@@ -532,9 +556,10 @@ static int runLine(std::span<const std::string_view> args, std::ostream& out, st
         RunState& written = figure && !request.json && translation.method != TranslationMethod::None ? moved.emplace(run.state)
                                                                                                        : run.state;
         if (!request.json) translateVolumes(written, translation);
-        const std::string bytes =
-            request.json ? runJson(request, run, compared, translation) : dataFileTextIn(in.TypeSelect, written, request.units);
-        if (!deliver(request, bytes, out, err)) return ExitRunFailed;
+        OutputPieces pieces;
+        if (request.json) pieces = runJson(request, run, compared, translation);
+        else pieces.push_back(dataFileTextIn(in.TypeSelect, written, request.units));
+        if (!deliver(request, pieces, out, err)) return ExitRunFailed;
     }
     if (figure) {
         const std::vector<int> compare = equationNumbers(request.compare);

@@ -6,6 +6,7 @@
 #include <tbb/parallel_for.h>
 
 #include "equation_of_state.h"
+#include "huge_pages.h"
 #include "json_text.h"
 #include "overlay_json.h"
 #include "run_translation.h"
@@ -58,10 +59,12 @@ std::string equationMember(Equation equation) {
     return out;
 }
 
-void appendCompareMember(std::string& out, int typeSelect, const std::vector<Equation>& equations,
-                         const std::vector<DiagramRun>& runs, bool overlays, const UnitSystem& units,
-                         const std::vector<ComparedTranslation>& shifts, const std::vector<std::string>& extras) {
-    // Each rival's object written on its own, side by side, then joined once.
+std::vector<std::string> compareMemberPieces(int typeSelect, const std::vector<Equation>& equations,
+                                             const std::vector<DiagramRun>& runs, bool overlays, const UnitSystem& units,
+                                             const std::vector<ComparedTranslation>& shifts,
+                                             const std::vector<std::string>& extras) {
+    // Each rival's object written on its own, side by side, with the
+    // punctuation between them, so that the pieces need no joining.
     const std::size_t count = std::min(equations.size(), runs.size());
     std::vector<std::string> members(count);
     tbb::parallel_for(std::size_t{0}, count, [&](std::size_t k) {
@@ -70,6 +73,9 @@ void appendCompareMember(std::string& out, int typeSelect, const std::vector<Equ
         const RunState& state = runs[k].state;
         member.reserve(memberChars + numberChars * (typeSelect == TP ? 4 : 2) *
                                          std::max(state.Volume.size(), state.Temperature.size()));
+        // Mapped in one call: a page fault per 4 KiB of a fresh block costs more than the writing.
+        adviseHugePages(member.data(), member.capacity());
+        member += k == 0 ? ",\"compare\":[" : ",";
         member += "{\"equation\":";
         appendJsonString(member, EquationKey(equations[k]));
         member += ',';
@@ -83,17 +89,10 @@ void appendCompareMember(std::string& out, int typeSelect, const std::vector<Equ
         if (k < extras.size()) member += extras[k];
         if (k < shifts.size()) member += shifts[k].refused ? ",\"translation\":null" : translationJsonMember(shifts[k].shift);
         member += '}';
+        if (k + 1 == count) member += ']';
     });
-    std::size_t size = out.size() + 16;
-    for (const std::string& m : members) size += m.size() + 1;
-    out.reserve(size);
-    out += ",\"compare\":[";
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k > 0) out += ',';
-        out += members[k];
-        std::string().swap(members[k]);
-    }
-    out += ']';
+    if (count == 0) members.emplace_back(",\"compare\":[]");
+    return members;
 }
 
 std::vector<ComparedTranslation> comparedTranslations(TranslationMethod method, const RunInputs& inputs,

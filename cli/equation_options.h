@@ -51,8 +51,9 @@ std::vector<ComparedTranslation> comparedTranslations(TranslationMethod method, 
 // `shifts`, one per rival, each entry ends in its own "translation" (null
 // where refused), as the run's does; none while the method is none. Each
 // entry of `extras` goes into the rival's object of the same index.
-// Appended to `out`, the rivals' arrays written once and never copied.
-void appendCompareMember(std::string& out, int typeSelect, const std::vector<Equation>& equations,
-                         const std::vector<DiagramRun>& runs, bool overlays, const UnitSystem& units = {},
-                         const std::vector<ComparedTranslation>& shifts = {},
-                         const std::vector<std::string>& extras = {});
+// One piece per rival, the member's text when joined in order: the rivals'
+// arrays are written once and never copied.
+std::vector<std::string> compareMemberPieces(int typeSelect, const std::vector<Equation>& equations,
+                                             const std::vector<DiagramRun>& runs, bool overlays, const UnitSystem& units = {},
+                                             const std::vector<ComparedTranslation>& shifts = {},
+                                             const std::vector<std::string>& extras = {});

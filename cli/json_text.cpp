@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "huge_pages.h"
 #include "utf8_text.h"
 
 namespace {
@@ -124,7 +125,10 @@ void appendRunMembers(std::string& out, int typeSelect, const RunState& state) {
     // One allocation up front.
     std::size_t bound = out.size() + 256;
     for (const Array& a : arrays) bound += 32 + maxNumberChars * a.second->size();
-    if (out.capacity() < bound) out.reserve(bound);
+    if (out.capacity() < bound) {
+        out.reserve(bound);
+        adviseHugePages(out.data() + out.size(), out.capacity() - out.size());
+    }
 
     out += "\"error\":";
     out += state.ErrorFlag != 0 ? '1' : '0';

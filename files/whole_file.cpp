@@ -22,6 +22,7 @@
 namespace {
 
 using Reason = std::optional<std::string>;
+using Pieces = std::span<const std::string_view>;
 
 Reason reasonOf(int error) { return std::string(std::strerror(error)); }
 
@@ -120,6 +121,14 @@ bool writeAll(int fd, std::string_view bytes, bool socket = false) {
     return true;
 }
 
+// The pieces in order, never joined: a large output is not copied once more.
+bool writePieces(int fd, Pieces pieces, bool socket = false) {
+    for (const std::string_view piece : pieces) {
+        if (!writeAll(fd, piece, socket)) return false;
+    }
+    return true;
+}
+
 // Signals that end a program by default; a temporary named in the folder
 // must be removed before they do.
 constexpr std::array<int, 4> endSignals{SIGHUP, SIGINT, SIGQUIT, SIGTERM};
@@ -196,8 +205,8 @@ bool keepIdentity(int fd, const struct stat* replaced) {
     return ::fchmod(fd, replaced->st_mode & 07777) == 0;
 }
 
-bool fillAndSync(int fd, std::string_view bytes, const struct stat* replaced) {
-    return keepIdentity(fd, replaced) && writeAll(fd, bytes) && ::fsync(fd) == 0;
+bool fillAndSync(int fd, Pieces bytes, const struct stat* replaced) {
+    return keepIdentity(fd, replaced) && writePieces(fd, bytes) && ::fsync(fd) == 0;
 }
 
 void syncFolder(int folder) {
@@ -217,7 +226,7 @@ struct Staged {
 
 // An unnamed file in the folder that only gets a name once complete, so an
 // interrupted or failed write leaves nothing behind.
-Staged replaceThroughUnnamed(int folder, const std::string& name, std::string_view bytes,
+Staged replaceThroughUnnamed(int folder, const std::string& name, Pieces bytes,
                              const struct stat* replaced) {
     Descriptor file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (!file.valid()) {
@@ -253,7 +262,7 @@ Staged replaceThroughUnnamed(int folder, const std::string& name, std::string_vi
 
 // A short hidden name beside the target, removed on failure and by the end
 // signals' handler.
-Reason replaceThroughNamed(int folder, const std::string& name, std::string_view bytes, const struct stat* replaced) {
+Reason replaceThroughNamed(int folder, const std::string& name, Pieces bytes, const struct stat* replaced) {
     const std::lock_guard lock(namedStaging);
     const CleanupOnEndSignals cleanup;
 
@@ -289,7 +298,7 @@ Reason replaceThroughNamed(int folder, const std::string& name, std::string_view
     return std::nullopt;
 }
 
-Reason writeToSocket(const std::string& path, std::string_view bytes) {
+Reason writeToSocket(const std::string& path, Pieces bytes) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path) return reasonOf(ENAMETOOLONG);
@@ -297,7 +306,7 @@ Reason writeToSocket(const std::string& path, std::string_view bytes) {
     Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!socket.valid()) return reasonOf(errno);
     if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        !writeAll(socket.get(), bytes, true)) {
+        !writePieces(socket.get(), bytes, true)) {
         return reasonOf(errno);
     }
     if (!socket.close()) return reasonOf(errno);
@@ -305,7 +314,7 @@ Reason writeToSocket(const std::string& path, std::string_view bytes) {
 }
 
 // Devices, FIFOs and sockets cannot be replaced without destroying them.
-Reason writeInPlace(const std::string& path, std::string_view bytes, bool truncate) {
+Reason writeInPlace(const std::string& path, Pieces bytes, bool truncate) {
     Descriptor file(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (truncate ? O_TRUNC : 0)));
     if (!file.valid()) {
         if (errno == ENXIO) {
@@ -315,7 +324,7 @@ Reason writeInPlace(const std::string& path, std::string_view bytes, bool trunca
         }
         return reasonOf(errno);
     }
-    if (!writeAll(file.get(), bytes)) return reasonOf(errno);
+    if (!writePieces(file.get(), bytes)) return reasonOf(errno);
     if (!file.close()) return reasonOf(errno);
     return std::nullopt;
 }
@@ -384,11 +393,15 @@ std::optional<std::string> writeWholeFile(const std::string& path, std::string_v
 }
 
 std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes, Staging staging) {
+    return writeWholeFileInPieces(path, std::span<const std::string_view>(&bytes, 1), staging);
+}
+
+std::optional<std::string> writeWholeFileInPieces(const std::string& path, Pieces bytes, Staging staging) {
     if (path.empty()) return reasonOf(ENOENT);
     const WriteSignalsCaught caught;
     // Where the descriptor stands, or at the end when it appends, as the
     // shell's own redirections write.
-    if (const auto fd = ownDescriptor(path)) return writeAll(*fd, bytes) ? std::nullopt : reasonOf(errno);
+    if (const auto fd = ownDescriptor(path)) return writePieces(*fd, bytes) ? std::nullopt : reasonOf(errno);
 
     struct stat followed{};
     const bool exists = ::stat(path.c_str(), &followed) == 0;

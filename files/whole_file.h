@@ -4,6 +4,7 @@
 // Replacing a file completely or not at all, for every program of the project.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,3 +29,8 @@ enum class Staging {
 
 // writeWholeFile with the staging chosen; tests use it to cover both ways.
 std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes, Staging staging);
+
+// writeWholeFile of the pieces one after another, as if joined: an output
+// built in parts is written without being copied into one string first.
+std::optional<std::string> writeWholeFileInPieces(const std::string& path, std::span<const std::string_view> pieces,
+                                                  Staging staging = Staging::Best);

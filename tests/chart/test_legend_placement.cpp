@@ -25,6 +25,7 @@ struct Crowded {
     bool logs = false;      // log-log axes
     bool measured = false;  // the measured saturation too
     int div = 60;
+    LegendChoice::Place place = LegendChoice::Place::Auto;
 };
 
 // The figure of a case drawn as the saved file draws it, at 400 dpi,
@@ -85,6 +86,11 @@ TEST(LegendPlacement, HidesNextToNoneOfTheDrawingOnCrowdedSlides) {
         {"twelve isotherms, every overlay and SRK, log-log, 16:9", VP, 8, 4.5, 1.0, true, 12, true, true, true},
         {"CO2's isochore, every overlay, 4:3, text x2", TP, 6, 4.5, 2.0, true, 0, false, false, true},
         {"methane 152 K, every overlay, as shown", VP, 6, 5, 1.0, false, 0, false, false, true},
+        {"the README's slide, legend below", VP, 8, 4.5, 1.4, true, 0, false, false, false, 200, LegendChoice::Place::Below},
+        {"twelve isotherms, every overlay and SRK, log-log, 16:9, text x1.4, legend below", VP, 8, 4.5, 1.4, true, 12,
+         true, true, true, 60, LegendChoice::Place::Below},
+        {"methane 152 K, every overlay, a narrow frame, legend right", VP, 4.5, 3.5, 1.4, false, 0, false, false, true,
+         60, LegendChoice::Place::Right},
     };
     for (const Crowded& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,6 +132,8 @@ TEST(LegendPlacement, HidesNextToNoneOfTheDrawingOnCrowdedSlides) {
         settings.heightIn = c.heightIn;
         settings.fontScale = c.fontScale;
         settings.title = c.title ? FigureSettings::Title::Run : FigureSettings::Title::None;
+        settings.legend.place = c.place;
+        fig.setFigureSettings(settings);
         const Drawn d = draw(fig, settings);
         ASSERT_FALSE(d.legend.isEmpty());
         const int all = inkPixels(d.without, d.frame, d.frame);
@@ -140,8 +148,25 @@ TEST(LegendPlacement, HidesNextToNoneOfTheDrawingOnCrowdedSlides) {
             // Drawn whole within the figure.
             EXPECT_LE(d.legend.right(), figureSizePx(settings).width());
             EXPECT_LE(d.legend.bottom(), figureSizePx(settings).height());
+            // The room is used well: the legend takes less of the room it
+            // shares than the plot keeps, unless told to stand right of a
+            // frame too narrow for it.
+            if (d.legend.top() >= d.frame.bottom())
+                EXPECT_GE(d.frame.height(), d.legend.height());
+            else if (c.place != LegendChoice::Place::Right)
+                EXPECT_GE(d.frame.width(), d.legend.width());
         }
         EXPECT_FALSE(d.legend.intersects(d.note));
+        // The notes alike: never in the title, within the figure, and free
+        // of the data while the legend leaves them the room outside.
+        if (!d.note.isEmpty()) {
+            if (inside)
+                EXPECT_LE(double(inkPixels(d.without, d.frame, d.note)) / all, 0.02)
+                    << "notes at " << d.note.x() << ", " << d.note.y() << ", " << d.note.width() << " x " << d.note.height();
+            EXPECT_GE(d.note.top(), d.frame.top());
+            EXPECT_LE(d.note.right(), figureSizePx(settings).width());
+            EXPECT_LE(d.note.bottom(), figureSizePx(settings).height());
+        }
     }
 }
 

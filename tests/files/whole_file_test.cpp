@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
+#include <array>
 
 #include <csignal>
 #include <cstring>
@@ -263,7 +264,10 @@ TEST_P(WholeFileTarget, IsReplacedWholeOrLeftAsItWas) {
     if (c.needsRoot && !isRoot()) GTEST_SKIP() << "needs root";
     const fs::path target = c.make(dir_);
     const std::string bytes = c.runner == Runner::SizeLimited ? std::string(1 << 20, 'x') : newBytes;
-    const auto write = [&, staging = staging] { return writeWholeFile(target.string(), bytes, staging); };
+    // In pieces, one of them empty: they must land in order, as one text.
+    const std::string_view all = bytes;
+    const std::array<std::string_view, 3> pieces{all.substr(0, 7), all.substr(7, 0), all.substr(7)};
+    const auto write = [&, staging = staging] { return writeWholeFileInPieces(target.string(), pieces, staging); };
 
     ChildResult result;
     switch (c.runner) {
