@@ -117,13 +117,13 @@ static int runAgainstMeasured(std::span<const std::string_view> args, std::ostre
 }
 
 // The run, its diagnostics following the progress line rather than cutting into it.
-static DiagramRun computeRun(const RunInputs& in, bool showProgress, std::ostream& err,
+static DiagramRun computeRun(const RunInputs& in, const VolumeTranslation& translation, bool showProgress, std::ostream& err,
                              Equation equation = Equation::PengRobinson, std::span<const TypedUnit> typed = {}) {
     RunProgress progress;
     std::ostringstream lines;
     std::optional<ProgressLine> line;
     if (showProgress) line.emplace(err, progress);
-    DiagramRun run = RunEquationDiagram(equation, in, lines, &progress);
+    DiagramRun run = RunTranslated(equation, in, translation, lines, &progress);
     line.reset();
     err << problemAsTyped(lines.str(), typed) << std::flush;
     return run;
@@ -139,7 +139,7 @@ static std::vector<DiagramRun> computeCompared(const Request& request, const Run
     std::vector<std::optional<DiagramRun>> each(request.compare.size());
     std::vector<std::ostringstream> said(each.size());
     const auto compute = [&](std::size_t k) {
-        each[k].emplace(computeRun(modelInputs(in, shiftOf(k)), showProgress, showProgress ? err : said[k], request.compare[k],
+        each[k].emplace(computeRun(in, shiftOf(k), showProgress, showProgress ? err : said[k], request.compare[k],
                                    request.typed));
         translateVolumes(each[k]->state, shiftOf(k));
     };
@@ -204,7 +204,7 @@ static std::string runJson(const Request& request, const DiagramRun& run, const 
     bytes.resize(bytes.size() - 2);  // "}\n", put back after the members
     if (request.overlays) {
         bytes += overlayJsonMembers(in.TypeSelect, run, request.equation, request.units,
-                                    translation.method == TranslationMethod::None ? 0 : translation.c);
+                                    translation.shift());
         if (request.measured) bytes += measuredJsonMember(*request.measured, request.measuredSource, request.units);
     }
     if (request.energy) {
@@ -278,7 +278,7 @@ static int runFamily(const Request& request, const std::optional<FigureOptions>&
     bool failed = false;
     for (const RunInputs& member : family.members) {
         // One compound: one shift for every member.
-        runs.push_back(computeRun(modelInputs(member, translation), showProgress, err, request.equation, request.typed));
+        runs.push_back(computeRun(member, translation, showProgress, err, request.equation, request.typed));
         failed = failed || runs.back().state.ErrorFlag != 0;
         compared.push_back(computeCompared(request, member, showProgress, err, failed));
     }
@@ -510,7 +510,7 @@ static int runLine(std::span<const std::string_view> args, std::ostream& out, st
     }
     if (!request.family.empty()) return runFamily(request, figure, draw, out, err, errIsTerminal && !quiet, translation);
     // The model's own volumes until they are written.
-    DiagramRun run = computeRun(modelInputs(in, translation), errIsTerminal && !quiet, err, request.equation, request.typed);
+    DiagramRun run = computeRun(in, translation, errIsTerminal && !quiet, err, request.equation, request.typed);
     bool comparedFailed = false;
     const std::vector<DiagramRun> compared = computeCompared(request, in, errIsTerminal && !quiet, err, comparedFailed);
     // As the results window: a failed run has no chart to save.
