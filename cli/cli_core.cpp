@@ -129,8 +129,8 @@ static DiagramRun computeRun(const RunInputs& in, const VolumeTranslation& trans
     return run;
 }
 
-// The runs of --compare's equations with the run's inputs, each volume-shifted by its own
-// translation; `failed` set when one failed.
+// The runs of --compare's equations with the run's inputs, each at its own
+// translation, holding the model's own volumes; `failed` set when one failed.
 static std::vector<DiagramRun> computeCompared(const Request& request, const RunInputs& in, bool showProgress,
                                                std::ostream& err, bool& failed) {
     const auto shiftOf = [&](std::size_t k) {
@@ -141,7 +141,6 @@ static std::vector<DiagramRun> computeCompared(const Request& request, const Run
     const auto compute = [&](std::size_t k) {
         each[k].emplace(computeRun(in, shiftOf(k), showProgress, showProgress ? err : said[k], request.compare[k],
                                    request.typed));
-        translateVolumes(each[k]->state, shiftOf(k));
     };
     // Side by side, each rival's lines kept for its turn; one at a time under a progress line.
     if (showProgress) {
@@ -159,15 +158,13 @@ static std::vector<DiagramRun> computeCompared(const Request& request, const Run
     return runs;
 }
 
-// With --properties, each rival's energy members; its run holds translated volumes.
+// With --properties, each rival's energy members, from the model's own volumes.
 static std::vector<std::string> comparedProperties(const Request& request, const std::vector<DiagramRun>& compared) {
     std::vector<std::string> extras;
     if (!request.energy) return extras;
     for (std::size_t k = 0; k < compared.size() && k + 1 < request.energyModels.size(); ++k) {
         const EnergyModel& energy = request.energyModels[k + 1];
-        DiagramRun own = compared[k];
-        translateVolumes(own.state, {TranslationMethod::None, -energy.c});
-        extras.push_back(propertiesJsonMembers(*request.energy, energy, request.inputs.TypeSelect, own,
+        extras.push_back(propertiesJsonMembers(*request.energy, energy, request.inputs.TypeSelect, compared[k],
                                                request.inputs.Vin + energy.c));
     }
     return extras;
@@ -213,8 +210,16 @@ static std::string runJson(const Request& request, const DiagramRun& run, const 
         if (request.overlays) addLoopProperties(bytes, *request.energy, request.energyModels[0], request.equation, run);
     }
     if (!request.compare.empty()) {
-        appendCompareMember(bytes, in.TypeSelect, request.compare, compared, request.overlays, request.units,
-                            request.compareShifts, comparedProperties(request, compared));
+        // Each rival written as V - c by its own shift; the energies above want the model's volumes.
+        std::vector<DiagramRun> moved;
+        if (std::any_of(request.compareShifts.begin(), request.compareShifts.end(),
+                        [](const ComparedTranslation& t) { return t.shift.method != TranslationMethod::None; })) {
+            moved = compared;
+            for (std::size_t k = 0; k < moved.size() && k < request.compareShifts.size(); ++k)
+                translateVolumes(moved[k].state, request.compareShifts[k].shift);
+        }
+        appendCompareMember(bytes, in.TypeSelect, request.compare, moved.empty() ? compared : moved, request.overlays,
+                            request.units, request.compareShifts, comparedProperties(request, compared));
     }
     bytes += jsonUnitsMember(request.units);
     bytes += translationJsonMember(translation);

@@ -132,4 +132,36 @@ TEST(TranslatedRuns, AFamilysOverlaysHoldTheTranslationOfEachMember) {
     EXPECT_NE(family.out.find("\"dome\""), std::string::npos);
 }
 
+// One equation's translated view is the same wherever the command line writes
+// it: its own run, and its run as another's rival, volumes and energies alike
+// (the energies from the model's own volumes, not the shown ones).
+TEST(TranslatedViews, AnEquationAloneAndAsARivalAgree) {
+    const std::vector<std::string> common{"--substance", "methane", "--format", "json", "--properties",
+                                          "--translation", "peneloux"};
+    const std::vector<std::string> types[] = {
+        {"--type", "V-P", "--tin", "170", "--pinit", "1", "--pfin", "60", "--div", "12"},
+        {"--type", "V-T", "--pin", "20", "--tinit", "120", "--tfin", "220", "--div", "12"},
+        {"--type", "T-P", "--vin", "0.1", "--tinit", "150", "--tfin", "250", "--div", "12"},
+    };
+    const struct {
+        const char* equation;
+        const char* host;
+    } cases[] = {{"srk", "pr"}, {"pr", "srk"}};
+    for (const auto& type : types) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(type[1] + " " + c.equation + " beside " + c.host);
+            const CliResult alone = runWith(type + common + std::vector<std::string>{"--eos", c.equation});
+            const CliResult rival =
+                runWith(type + common + std::vector<std::string>{"--eos", c.host, "--compare", c.equation});
+            ASSERT_EQ(alone.status, ExitOk) << alone.err;
+            ASSERT_EQ(rival.status, ExitOk) << rival.err;
+            const std::size_t at = rival.out.find(std::string("{\"equation\":\"") + c.equation + "\"");
+            ASSERT_NE(at, std::string::npos);
+            for (const char* key : {"Volume", "Vliq", "Vgas", "Temperature", "Pressure", "Enthalpy", "Entropy", "Z",
+                                    "LnFugacityCoefficient", "hLiq", "sGas", "c"})
+                EXPECT_EQ(member(rival.out, key, at), member(alone.out, key)) << key;
+        }
+    }
+}
+
 }  // namespace
