@@ -210,16 +210,8 @@ static std::string runJson(const Request& request, const DiagramRun& run, const 
         if (request.overlays) addLoopProperties(bytes, *request.energy, request.energyModels[0], request.equation, run);
     }
     if (!request.compare.empty()) {
-        // Each rival written as V - c by its own shift; the energies above want the model's volumes.
-        std::vector<DiagramRun> moved;
-        if (std::any_of(request.compareShifts.begin(), request.compareShifts.end(),
-                        [](const ComparedTranslation& t) { return t.shift.method != TranslationMethod::None; })) {
-            moved = compared;
-            for (std::size_t k = 0; k < moved.size() && k < request.compareShifts.size(); ++k)
-                translateVolumes(moved[k].state, request.compareShifts[k].shift);
-        }
-        appendCompareMember(bytes, in.TypeSelect, request.compare, moved.empty() ? compared : moved, request.overlays,
-                            request.units, request.compareShifts, comparedProperties(request, compared));
+        appendCompareMember(bytes, in.TypeSelect, request.compare, compared, request.overlays, request.units,
+                            request.compareShifts, comparedProperties(request, compared));
     }
     bytes += jsonUnitsMember(request.units);
     bytes += translationJsonMember(translation);

@@ -66,7 +66,10 @@ void appendCompareMember(std::string& out, int typeSelect, const std::vector<Equ
     tbb::parallel_for(std::size_t{0}, count, [&](std::size_t k) {
         std::string& member = members[k];
         constexpr std::size_t numberChars = 25, memberChars = 512;  // a number's most, and the rest of an entry's
-        const RunState& state = runs[k].state;
+        const VolumeTranslation shift = k < shifts.size() ? shifts[k].shift : VolumeTranslation{};
+        std::optional<RunState> moved;
+        if (shift.method != TranslationMethod::None) translateVolumes(moved.emplace(runs[k].state), shift);
+        const RunState& state = moved ? *moved : runs[k].state;
         member.reserve(memberChars + numberChars * (typeSelect == TP ? 4 : 2) *
                                          std::max(state.Volume.size(), state.Temperature.size()));
         member += "{\"equation\":";
@@ -78,7 +81,7 @@ void appendCompareMember(std::string& out, int typeSelect, const std::vector<Equ
         } else {
             appendRunMembers(member, typeSelect, shownState(typeSelect, state, units));
         }
-        if (overlays) member += overlayJsonMembers(typeSelect, runs[k], equations[k], units);
+        if (overlays) member += overlayJsonMembers(typeSelect, runs[k], equations[k], units, shift.shift());
         if (k < extras.size()) member += extras[k];
         if (k < shifts.size()) member += shifts[k].refused ? ",\"translation\":null" : translationJsonMember(shifts[k].shift);
         member += '}';

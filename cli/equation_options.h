@@ -48,8 +48,10 @@ std::vector<ComparedTranslation> comparedTranslations(TranslationMethod method, 
 
 // ,"compare":[...]: each rival's run in the run's own key layout, led by its
 // "equation", with its own overlays when `overlays`; values in `units`. With
-// `shifts`, one per rival, each entry ends in its own "translation" (null
-// where refused), as the run's does; none while the method is none. Each
+// `shifts`, one per rival, its volumes and its overlays' are written as
+// V - c by its own shift (the runs hold the model's own), and each entry ends
+// in its own "translation" (null where refused), as the run's does; none
+// while the method is none. Each
 // entry of `extras` goes into the rival's object of the same index.
 // Appended to `out`, the rivals' arrays written once and never copied.
 void appendCompareMember(std::string& out, int typeSelect, const std::vector<Equation>& equations,

@@ -133,11 +133,12 @@ TEST(TranslatedRuns, AFamilysOverlaysHoldTheTranslationOfEachMember) {
 }
 
 // One equation's translated view is the same wherever the command line writes
-// it: its own run, and its run as another's rival, volumes and energies alike
-// (the energies from the model's own volumes, not the shown ones).
+// it: its own run, and its run as another's rival, volumes, overlays and
+// energies alike (the energies and the loop from the model's own volumes, not
+// the shown ones).
 TEST(TranslatedViews, AnEquationAloneAndAsARivalAgree) {
-    const std::vector<std::string> common{"--substance", "methane", "--format", "json", "--properties",
-                                          "--translation", "peneloux"};
+    const std::vector<std::string> common{"--substance", "methane", "--format", "json", "--overlays",
+                                          "--properties", "--translation", "peneloux"};
     const std::vector<std::string> types[] = {
         {"--type", "V-P", "--tin", "170", "--pinit", "1", "--pfin", "60", "--div", "12"},
         {"--type", "V-T", "--pin", "20", "--tinit", "120", "--tfin", "220", "--div", "12"},
@@ -157,9 +158,25 @@ TEST(TranslatedViews, AnEquationAloneAndAsARivalAgree) {
             ASSERT_EQ(rival.status, ExitOk) << rival.err;
             const std::size_t at = rival.out.find(std::string("{\"equation\":\"") + c.equation + "\"");
             ASSERT_NE(at, std::string::npos);
-            for (const char* key : {"Volume", "Vliq", "Vgas", "Temperature", "Pressure", "Enthalpy", "Entropy", "Z",
-                                    "LnFugacityCoefficient", "hLiq", "sGas", "c"})
+            for (const char* key : {"Volume", "Vliq", "Vgas", "Temperature", "Pressure", "c"})
                 EXPECT_EQ(member(rival.out, key, at), member(alone.out, key)) << key;
+            // The energies follow "reference"; the run's loop has a "Z" of its own before them.
+            const std::size_t ownEnergies = alone.out.find("\"reference\":"), rivalEnergies = rival.out.find("\"reference\":", at);
+            ASSERT_NE(rivalEnergies, std::string::npos);
+            for (const char* key : {"Enthalpy", "Entropy", "Z", "LnFugacityCoefficient", "hLiq", "sGas"})
+                EXPECT_EQ(member(rival.out, key, rivalEnergies), member(alone.out, key, ownEnergies)) << key;
+            const std::pair<const char*, std::vector<const char*>> overlays[] = {
+                {"critical", {"T", "P", "V"}},       {"dome", {"T", "P", "Vliq", "Vgas"}},
+                {"spinodal", {"Vliq", "Pliq", "Vgas", "Pgas"}}, {"loop", {"Volume", "Pressure"}},
+                {"areas", {"above", "below"}}};
+            for (const auto& [object, keys] : overlays) {
+                const std::string name = std::string("\"") + object + "\":{";
+                const std::size_t own = alone.out.find(name), beside = rival.out.find(name, at);
+                ASSERT_EQ(own == std::string::npos, beside == std::string::npos) << object;
+                if (own == std::string::npos) continue;
+                for (const char* key : keys)
+                    EXPECT_EQ(member(rival.out, key, beside), member(alone.out, key, own)) << object << " " << key;
+            }
         }
     }
 }
