@@ -37,11 +37,12 @@ void runUntilDestroyed(QWidget* window) {
 
 // A run computed, shared with the kept curves rather than copied. Its lines
 // name a value typed with a unit as it was typed.
-KeptRun computed(const RunInputs& inputs, std::ostream& diagnostics, std::span<const TypedUnit> typed) {
+KeptRun computed(const RunInputs& inputs, std::ostream& diagnostics, std::span<const TypedUnit> typed,
+                 const VolumeTranslation& shift = {}) {
     std::ostringstream said;
-    auto run = std::make_shared<const DiagramRun>(RunEquationDiagram(static_cast<Equation>(inputs.eos), inputs, said));
+    auto run = std::make_shared<const DiagramRun>(RunTranslated(static_cast<Equation>(inputs.eos), inputs, shift, said));
     diagnostics << problemAsTyped(said.str(), typed);
-    return {std::make_shared<const RunInputs>(inputs), std::shared_ptr<const RunState>(run, &run->state), {}};
+    return {std::make_shared<const RunInputs>(inputs), std::shared_ptr<const RunState>(run, &run->state), shift};
 }
 
 // The same, for a T-P run under a volume translation: the typed Vin is a
@@ -54,11 +55,7 @@ KeptRun computed(const RunInputs& inputs, TranslationMethod method, std::ostream
         const auto found = runTranslation(method, inputs, static_cast<Equation>(inputs.eos));
         if (const auto* t = std::get_if<VolumeTranslation>(&found)) shift = *t;
     }
-    if (shift.method == TranslationMethod::None) return computed(inputs, diagnostics, typed);
-    KeptRun run = computed(modelInputs(inputs, shift), diagnostics, typed);
-    run.inputs = std::make_shared<const RunInputs>(inputs);
-    run.translation = shift;
-    return run;
+    return computed(inputs, diagnostics, typed, shift);
 }
 
 // A failed member by its constant, with the last line its run said.

@@ -343,7 +343,7 @@ void ChartFigure::setKeptCurves(std::span<const FamilyCurve> runs, std::span<con
 void ChartFigure::setTranslation(const VolumeTranslation& translation) {
     translation_ = translation;
     if (overlays_)
-        overlays_->setVolumeShift(translation.method == TranslationMethod::None ? 0 : translation.c);
+        overlays_->setVolumeShift(translation.shift());
     if (equations_)
         equations_->setTranslation(translation.method);
     layersChanged();
@@ -358,7 +358,7 @@ double ChartFigure::shiftOf(const QCPCurve* curve) const {
         return 0;
     for (const KeptCurves::Curve& k : kept_->curves())
         if (k.curve == curve)
-            return k.translation.method == TranslationMethod::None ? 0 : k.translation.c;
+            return k.translation.shift();
     if (overlays_)
         for (const ChartOverlays::Drawn& d : overlays_->drawn())
             if (d.curve == curve && d.realVolume)
@@ -366,7 +366,7 @@ double ChartFigure::shiftOf(const QCPCurve* curve) const {
     // The rival equations draw at their own shifts.
     if (equations_ && equations_->owns(curve))
         return 0;
-    return translation_.method == TranslationMethod::None ? 0 : translation_.c;
+    return translation_.shift();
 }
 
 QString ChartFigure::translationNote() const {
@@ -500,7 +500,7 @@ void ChartFigure::layersChanged() {
                 readout_->setCurveName(d.curve, reduced_ ? d.reducedReadoutName : d.readoutName, d.detail);
     }
 
-    const double runShift = typeSelect_ == TP || translation_.method == TranslationMethod::None ? 0 : translation_.c;
+    const double runShift = typeSelect_ == TP ? 0 : translation_.shift();
     const auto shown = [this, runShift](const DataExtent& e, double by, Qt::Orientation axis, double shift = NAN) {
         const DataExtent moved = axis == Qt::Horizontal ? shiftedExtent(e, std::isnan(shift) ? runShift : shift) : e;
         return reduced_ ? dividedExtent(moved, by) : unitExtent(moved, typeSelect_, axis, units_);

@@ -160,7 +160,7 @@ void EquationCurves::redraw(Equation equation) {
     auto& run = runs_[equation];
     if (!run) {
         std::ostringstream diagnostics;
-        run = std::make_unique<DiagramRun>(RunEquationDiagram(equation, modelInputs(inputs_, moveBy), diagnostics));
+        run = std::make_unique<DiagramRun>(RunTranslated(equation, inputs_, moveBy, diagnostics));
     }
     // A run that failed has no curve to show.
     if (run->state.ErrorFlag != 0)

@@ -46,18 +46,6 @@ QColor keptColour(std::size_t rank, std::size_t count) {
 
 KeptCurves::KeptCurves(QCustomPlot* plot) : QObject(plot), plot_(plot) {}
 
-RunState translatedEquilibrium(const RunState& state, const VolumeTranslation& translation) {
-    RunState out(0);
-    out.T = state.T;
-    out.P = state.P;
-    out.Peq = state.Peq;
-    out.Teq = state.Teq;
-    out.Vliq = state.Vliq;
-    out.Vgas = state.Vgas;
-    translateVolumes(out, translation);
-    return out;
-}
-
 QString translationTitle(TranslationMethod method) {
     const std::string_view name = translationDisplayName(method);
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));

@@ -61,9 +61,5 @@ QColor keptColour(std::size_t rank, std::size_t count);
 // untranslated run in K, atm, L/mol is named as runLabel names it.
 QString keptName(const RunInputs& inputs, const VolumeTranslation& translation, const UnitSystem& units);
 
-// The run's equilibrium values (no arrays) with its saturated volumes as
-// V - c, for the texts that show them.
-RunState translatedEquilibrium(const RunState& state, const VolumeTranslation& translation);
-
 // The method as the figure names it: "Péneloux", "fitted"; empty for none.
 QString translationTitle(TranslationMethod method);

@@ -121,20 +121,20 @@ static int runAgainstMeasured(std::span<const std::string_view> args, std::ostre
 }
 
 // The run, its diagnostics following the progress line rather than cutting into it.
-static DiagramRun computeRun(const RunInputs& in, bool showProgress, std::ostream& err,
+static DiagramRun computeRun(const RunInputs& in, const VolumeTranslation& translation, bool showProgress, std::ostream& err,
                              Equation equation = Equation::PengRobinson, std::span<const TypedUnit> typed = {}) {
     RunProgress progress;
     std::ostringstream lines;
     std::optional<ProgressLine> line;
     if (showProgress) line.emplace(err, progress);
-    DiagramRun run = RunEquationDiagram(equation, in, lines, &progress);
+    DiagramRun run = RunTranslated(equation, in, translation, lines, &progress);
     line.reset();
     err << problemAsTyped(lines.str(), typed) << std::flush;
     return run;
 }
 
-// The runs of --compare's equations with the run's inputs, each volume-shifted by its own
-// translation; `failed` set when one failed.
+// The runs of --compare's equations with the run's inputs, each at its own
+// translation, holding the model's own volumes; `failed` set when one failed.
 static std::vector<DiagramRun> computeCompared(const Request& request, const RunInputs& in, bool showProgress,
                                                std::ostream& err, bool& failed) {
     const auto shiftOf = [&](std::size_t k) {
@@ -143,9 +143,8 @@ static std::vector<DiagramRun> computeCompared(const Request& request, const Run
     std::vector<std::optional<DiagramRun>> each(request.compare.size());
     std::vector<std::ostringstream> said(each.size());
     const auto compute = [&](std::size_t k) {
-        each[k].emplace(computeRun(modelInputs(in, shiftOf(k)), showProgress, showProgress ? err : said[k], request.compare[k],
+        each[k].emplace(computeRun(in, shiftOf(k), showProgress, showProgress ? err : said[k], request.compare[k],
                                    request.typed));
-        translateVolumes(each[k]->state, shiftOf(k));
     };
     // Side by side, each rival's lines kept for its turn; one at a time under a progress line.
     if (showProgress) {
@@ -163,15 +162,13 @@ static std::vector<DiagramRun> computeCompared(const Request& request, const Run
     return runs;
 }
 
-// With --properties, each rival's energy members; its run holds translated volumes.
+// With --properties, each rival's energy members, from the model's own volumes.
 static std::vector<std::string> comparedProperties(const Request& request, const std::vector<DiagramRun>& compared) {
     std::vector<std::string> extras;
     if (!request.energy) return extras;
     for (std::size_t k = 0; k < compared.size() && k + 1 < request.energyModels.size(); ++k) {
         const EnergyModel& energy = request.energyModels[k + 1];
-        DiagramRun own = compared[k];
-        translateVolumes(own.state, {TranslationMethod::None, -energy.c});
-        extras.push_back(propertiesJsonMembers(*request.energy, energy, request.inputs.TypeSelect, own,
+        extras.push_back(propertiesJsonMembers(*request.energy, energy, request.inputs.TypeSelect, compared[k],
                                                request.inputs.Vin + energy.c));
     }
     return extras;
@@ -212,7 +209,7 @@ static OutputPieces runJson(const Request& request, const DiagramRun& run, const
     bytes.resize(bytes.size() - 2);  // "}\n", put back after the members
     if (request.overlays) {
         bytes += overlayJsonMembers(in.TypeSelect, run, request.equation, request.units,
-                                    translation.method == TranslationMethod::None ? 0 : translation.c);
+                                    translation.shift());
         if (request.measured) bytes += measuredJsonMember(*request.measured, request.measuredSource, request.units);
     }
     if (request.energy) {
@@ -302,7 +299,7 @@ static int runFamily(const Request& request, const std::optional<FigureOptions>&
     bool failed = false;
     for (const RunInputs& member : family.members) {
         // One compound: one shift for every member.
-        runs.push_back(computeRun(modelInputs(member, translation), showProgress, err, request.equation, request.typed));
+        runs.push_back(computeRun(member, translation, showProgress, err, request.equation, request.typed));
         failed = failed || runs.back().state.ErrorFlag != 0;
         compared.push_back(computeCompared(request, member, showProgress, err, failed));
     }
@@ -534,7 +531,7 @@ static int runLine(std::span<const std::string_view> args, std::ostream& out, st
     }
     if (!request.family.empty()) return runFamily(request, figure, draw, out, err, errIsTerminal && !quiet, translation);
     // The model's own volumes until they are written.
-    DiagramRun run = computeRun(modelInputs(in, translation), errIsTerminal && !quiet, err, request.equation, request.typed);
+    DiagramRun run = computeRun(in, translation, errIsTerminal && !quiet, err, request.equation, request.typed);
     bool comparedFailed = false;
     const std::vector<DiagramRun> compared = computeCompared(request, in, errIsTerminal && !quiet, err, comparedFailed);
     // As the results window: a failed run has no chart to save.

@@ -70,7 +70,10 @@ std::vector<std::string> compareMemberPieces(int typeSelect, const std::vector<E
     tbb::parallel_for(std::size_t{0}, count, [&](std::size_t k) {
         std::string& member = members[k];
         constexpr std::size_t numberChars = 25, memberChars = 512;  // a number's most, and the rest of an entry's
-        const RunState& state = runs[k].state;
+        const VolumeTranslation shift = k < shifts.size() ? shifts[k].shift : VolumeTranslation{};
+        std::optional<RunState> moved;
+        if (shift.method != TranslationMethod::None) translateVolumes(moved.emplace(runs[k].state), shift);
+        const RunState& state = moved ? *moved : runs[k].state;
         member.reserve(memberChars + numberChars * (typeSelect == TP ? 4 : 2) *
                                          std::max(state.Volume.size(), state.Temperature.size()));
         // Mapped in one call: a page fault per 4 KiB of a fresh block costs more than the writing.
@@ -85,7 +88,7 @@ std::vector<std::string> compareMemberPieces(int typeSelect, const std::vector<E
         } else {
             appendRunMembers(member, typeSelect, shownState(typeSelect, state, units));
         }
-        if (overlays) member += overlayJsonMembers(typeSelect, runs[k], equations[k], units);
+        if (overlays) member += overlayJsonMembers(typeSelect, runs[k], equations[k], units, shift.shift());
         if (k < extras.size()) member += extras[k];
         if (k < shifts.size()) member += shifts[k].refused ? ",\"translation\":null" : translationJsonMember(shifts[k].shift);
         member += '}';

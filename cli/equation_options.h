@@ -48,8 +48,10 @@ std::vector<ComparedTranslation> comparedTranslations(TranslationMethod method, 
 
 // ,"compare":[...]: each rival's run in the run's own key layout, led by its
 // "equation", with its own overlays when `overlays`; values in `units`. With
-// `shifts`, one per rival, each entry ends in its own "translation" (null
-// where refused), as the run's does; none while the method is none. Each
+// `shifts`, one per rival, its volumes and its overlays' are written as
+// V - c by its own shift (the runs hold the model's own), and each entry ends
+// in its own "translation" (null where refused), as the run's does; none
+// while the method is none. Each
 // entry of `extras` goes into the rival's object of the same index.
 // One piece per rival, the member's text when joined in order: the rivals'
 // arrays are written once and never copied.

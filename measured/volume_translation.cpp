@@ -75,6 +75,18 @@ void translateVolumes(RunState& state, const VolumeTranslation& translation) {
     }
 }
 
+RunState translatedEquilibrium(const RunState& state, const VolumeTranslation& translation) {
+    RunState out(0);
+    out.T = state.T;
+    out.P = state.P;
+    out.Peq = state.Peq;
+    out.Teq = state.Teq;
+    out.Vliq = state.Vliq;
+    out.Vgas = state.Vgas;
+    translateVolumes(out, translation);
+    return out;
+}
+
 std::variant<VolumeTranslation, std::string> runTranslation(TranslationMethod method, const RunInputs& inputs,
                                                            Equation equation) {
     const auto model = SaturationEquationFor(equation, inputs.Tc, inputs.Pc, inputs.w);
@@ -85,4 +97,9 @@ RunInputs modelInputs(const RunInputs& inputs, const VolumeTranslation& translat
     RunInputs model = inputs;
     if (model.TypeSelect == TP) model.Vin = inputs.Vin + translation.c;
     return model;
+}
+
+DiagramRun RunTranslated(Equation equation, const RunInputs& inputs, const VolumeTranslation& translation,
+                         std::ostream& diagnostics, RunProgress* progress) {
+    return RunEquationDiagram(equation, modelInputs(inputs, translation), diagnostics, progress);
 }

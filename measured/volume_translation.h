@@ -5,12 +5,14 @@
 // liquid branch onto measured densities and leaves every pressure and
 // temperature of the model as it was. Units: K, atm, L/mol.
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "cubic_equation.h"
+#include "equation_runs.h"
 #include "run_records.h"
 
 class SaturationEquation;
@@ -30,6 +32,8 @@ struct VolumeTranslation {
     double c = 0;  // L/mol
 
     double translated(double V) const { return V - c; }
+    // What a shown volume is less than the model's, L/mol: 0 under none.
+    double shift() const { return method == TranslationMethod::None ? 0 : c; }
 };
 
 // The Peneloux shift for Peng-Robinson from Tc (K), Pc (atm) and w, L/mol.
@@ -50,6 +54,9 @@ std::variant<VolumeTranslation, std::string> TranslationFor(TranslationMethod me
 // The run's volumes moved to V - c; placeholders of a run without a
 // saturated state stay as they are.
 void translateVolumes(RunState& state, const VolumeTranslation& translation);
+// The run's equilibrium alone (T, P, Peq, Teq, Vliq, Vgas), its volumes moved
+// to V - c: what a curve's equilibrium line says.
+RunState translatedEquilibrium(const RunState& state, const VolumeTranslation& translation);
 
 // The shift for the run's substance (the library's compound named as the run's
 // material, for fitted) with `equation`'s own shift, or the one line saying
@@ -59,3 +66,9 @@ std::variant<VolumeTranslation, std::string> runTranslation(TranslationMethod me
 
 // The model's inputs for the real ones: T-P's Vin + c.
 RunInputs modelInputs(const RunInputs& inputs, const VolumeTranslation& translation);
+
+// The run of `equation` for the inputs as typed. An isochore's typed Vin is a
+// real volume, so the model runs at Vin + c; the run keeps the model's own
+// volumes, shown as V - c by whoever shows them.
+DiagramRun RunTranslated(Equation equation, const RunInputs& inputs, const VolumeTranslation& translation,
+                         std::ostream& diagnostics, RunProgress* progress = nullptr);

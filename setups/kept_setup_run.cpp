@@ -12,8 +12,6 @@ KeptSetupRun runKeptSetup(const KeptSetup& kept) {
         const auto found = runTranslation(kept.translation, kept.inputs, equation);
         if (const auto* t = std::get_if<VolumeTranslation>(&found)) shift = *t;
     }
-    // An isochore's Vin is a real volume: the model runs at Vin + c.
-    const RunInputs model = kept.inputs.TypeSelect == TP ? modelInputs(kept.inputs, shift) : kept.inputs;
     std::ostringstream said;  // a kept run had none to say
-    return {std::make_shared<const DiagramRun>(RunEquationDiagram(equation, model, said)), shift};
+    return {std::make_shared<const DiagramRun>(RunTranslated(equation, kept.inputs, shift, said)), shift};
 }

@@ -132,4 +132,53 @@ TEST(TranslatedRuns, AFamilysOverlaysHoldTheTranslationOfEachMember) {
     EXPECT_NE(family.out.find("\"dome\""), std::string::npos);
 }
 
+// One equation's translated view is the same wherever the command line writes
+// it: its own run, and its run as another's rival, volumes, overlays and
+// energies alike (the energies and the loop from the model's own volumes, not
+// the shown ones).
+TEST(TranslatedViews, AnEquationAloneAndAsARivalAgree) {
+    const std::vector<std::string> common{"--substance", "methane", "--format", "json", "--overlays",
+                                          "--properties", "--translation", "peneloux"};
+    const std::vector<std::string> types[] = {
+        {"--type", "V-P", "--tin", "170", "--pinit", "1", "--pfin", "60", "--div", "12"},
+        {"--type", "V-T", "--pin", "20", "--tinit", "120", "--tfin", "220", "--div", "12"},
+        {"--type", "T-P", "--vin", "0.1", "--tinit", "150", "--tfin", "250", "--div", "12"},
+    };
+    const struct {
+        const char* equation;
+        const char* host;
+    } cases[] = {{"srk", "pr"}, {"pr", "srk"}};
+    for (const auto& type : types) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(type[1] + " " + c.equation + " beside " + c.host);
+            const CliResult alone = runWith(type + common + std::vector<std::string>{"--eos", c.equation});
+            const CliResult rival =
+                runWith(type + common + std::vector<std::string>{"--eos", c.host, "--compare", c.equation});
+            ASSERT_EQ(alone.status, ExitOk) << alone.err;
+            ASSERT_EQ(rival.status, ExitOk) << rival.err;
+            const std::size_t at = rival.out.find(std::string("{\"equation\":\"") + c.equation + "\"");
+            ASSERT_NE(at, std::string::npos);
+            for (const char* key : {"Volume", "Vliq", "Vgas", "Temperature", "Pressure", "c"})
+                EXPECT_EQ(member(rival.out, key, at), member(alone.out, key)) << key;
+            // The energies follow "reference"; the run's loop has a "Z" of its own before them.
+            const std::size_t ownEnergies = alone.out.find("\"reference\":"), rivalEnergies = rival.out.find("\"reference\":", at);
+            ASSERT_NE(rivalEnergies, std::string::npos);
+            for (const char* key : {"Enthalpy", "Entropy", "Z", "LnFugacityCoefficient", "hLiq", "sGas"})
+                EXPECT_EQ(member(rival.out, key, rivalEnergies), member(alone.out, key, ownEnergies)) << key;
+            const std::pair<const char*, std::vector<const char*>> overlays[] = {
+                {"critical", {"T", "P", "V"}},       {"dome", {"T", "P", "Vliq", "Vgas"}},
+                {"spinodal", {"Vliq", "Pliq", "Vgas", "Pgas"}}, {"loop", {"Volume", "Pressure"}},
+                {"areas", {"above", "below"}}};
+            for (const auto& [object, keys] : overlays) {
+                const std::string name = std::string("\"") + object + "\":{";
+                const std::size_t own = alone.out.find(name), beside = rival.out.find(name, at);
+                ASSERT_EQ(own == std::string::npos, beside == std::string::npos) << object;
+                if (own == std::string::npos) continue;
+                for (const char* key : keys)
+                    EXPECT_EQ(member(rival.out, key, beside), member(alone.out, key, own)) << object << " " << key;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -16,8 +16,13 @@
 #include "chart_figure.h"
 #include "chart_legend.h"
 #include "chart_overlays.h"
+#include "cubic_saturation.h"
 #include "file_actions.h"
+#include "equation_curves.h"
+#include "equation_runs.h"
 #include "kept_curves.h"
+#include "measured_comparison.h"
+#include "measured_file.h"
 #include "measured_saturation.h"
 #include "number_text.h"
 #include "results_window.h"
@@ -210,6 +215,97 @@ TEST_F(ResultsTranslationTest, AKeptCurveKeepsTheTranslationItWasKeptWith) {
     choice(second, "fitted")->trigger();
     EXPECT_EQ(curves.front().curve->data()->at(0)->key, state().Volume[0] - c);
     EXPECT_NE(qobject_cast<QCPCurve*>(second.figure()->plot()->plottable(0))->data()->at(0)->key, otherState.Volume[0]);
+}
+
+// One equation's translated volumes are the same in every view of them: its
+// own run's curve and critical point, the same equation drawn beside another
+// run, kept beside it and written by Export All Curves there, and its
+// saturated liquid as the measured comparison judges it.
+TEST_F(ResultsTranslationTest, AnEquationsTranslatedVolumesAgreeInEveryView) {
+    const struct {
+        Equation equation, host;
+    } cases[] = {{Equation::SoaveRedlichKwong, Equation::PengRobinson},
+                 {Equation::PengRobinson, Equation::SoaveRedlichKwong}};
+    const auto keys = [](const QCPCurve* curve) {
+        std::vector<double> out;
+        for (const QCPCurveData& d : *curve->data()) out.push_back(d.key);
+        return out;
+    };
+    const auto exportAll = [this](const ResultsWindow& w) {
+        for (QAction* a : w.figure()->contextMenu()->actions())
+            if (a->text() == QStringLiteral("Export All Curves")) a->trigger();
+        QFile file(dir.filePath("out.csv"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(EquationName(c.equation));
+        RunInputs own = inputs, host = inputs;
+        own.eos = static_cast<int>(c.equation);
+        host.eos = static_cast<int>(c.host);
+        std::ostringstream quiet;
+        const auto ownRun = std::make_shared<const DiagramRun>(RunEquationDiagram(c.equation, own, quiet));
+        const auto hostRun = std::make_shared<const DiagramRun>(RunEquationDiagram(c.host, host, quiet));
+        ASSERT_EQ(ownRun->state.ErrorFlag, 0);
+        const VolumeTranslation shift =
+            std::get<VolumeTranslation>(runTranslation(TranslationMethod::Peneloux, own, c.equation));
+        std::vector<double> expected;
+        for (const double V : ownRun->state.Volume) expected.push_back(V - shift.c);
+        const double Vliq = ownRun->state.Vliq - shift.c;  // L/mol
+
+        KeptRuns kept;
+        method = TranslationMethod::Peneloux;
+        ResultsWindow alone({std::make_shared<const RunInputs>(own), std::shared_ptr<const RunState>(ownRun, &ownRun->state), {}},
+                            {}, &kept);
+        alone.setAttribute(Qt::WA_DeleteOnClose, false);
+        alone.offerUnits(&units);
+        alone.offerTranslation(&method);
+        alone.figure()->overlays()->switchOn({ChartOverlays::Kind::Critical});
+        EXPECT_EQ(keys(qobject_cast<QCPCurve*>(alone.figure()->plot()->plottable(0))), expected) << "run";
+        const std::vector<QCPCurve*> critical = alone.figure()->overlays()->curves(QStringLiteral("Critical point"));
+        ASSERT_EQ(critical.size(), 1u);
+        const QByteArray ownCurves = exportAll(alone);
+        for (QAction* a : alone.figure()->contextMenu()->actions())
+            if (a->text() == QStringLiteral("Keep for comparison")) a->trigger();
+        ASSERT_EQ(kept.size(), 1u);
+
+        ResultsWindow beside({std::make_shared<const RunInputs>(host), std::shared_ptr<const RunState>(hostRun, &hostRun->state), {}},
+                             {}, &kept);
+        beside.setAttribute(Qt::WA_DeleteOnClose, false);
+        beside.offerUnits(&units);
+        beside.offerTranslation(&method);
+        beside.figure()->overlays()->switchOn({ChartOverlays::Kind::Critical});
+        EquationCurves* equations = beside.figure()->equations();
+        equations->action(c.equation)->setChecked(true);
+        const auto rival = equations->drawn();
+        ASSERT_GE(rival.size(), 2u);
+        EXPECT_EQ(keys(rival.front().curve), expected) << "rival";
+        // Peng-Robinson's own critical point and the generic cubic's agree to rounding.
+        ASSERT_EQ(keys(rival.back().curve).size(), 1u);
+        EXPECT_NEAR(keys(rival.back().curve)[0], keys(critical.front()).at(0), 1e-13) << "critical point";
+        const auto& keptCurves = beside.figure()->kept().curves();
+        ASSERT_EQ(keptCurves.size(), 1u);
+        EXPECT_EQ(keys(keptCurves.front().curve), expected) << "kept";
+        EXPECT_EQ(keptCurves.front().atEquilibrium.Vliq, Vliq) << "kept equilibrium";
+        // The kept curve's rows first, as its own window wrote them.
+        const QByteArray allCurves = exportAll(beside);
+        EXPECT_TRUE(allCurves.startsWith(ownCurves)) << "Export All Curves";
+        EXPECT_GT(allCurves.size(), ownCurves.size());
+
+        // The measured comparison judges the liquid the run shows, as closely as
+        // the run's own saturation is solved; without c it would be 1e-3 away.
+        const Compound& methane = *SubstanceLibrary::builtin().find(own.Mname);
+        MeasuredPoints points;
+        points.T = {own.Tin};
+        points.P = {NAN};
+        points.Vliq = {Vliq};
+        points.Hvap = {NAN};
+        points.hasVliq = true;
+        const auto model = SaturationEquationFor(c.equation, own.Tc, own.Pc, own.w);
+        const MeasuredComparison judged = CompareWithPoints(methane, *model, shift, points, "test");
+        ASSERT_TRUE(judged.liquidVolumeTranslated && judged.liquidVolumeTranslated->model.size() == 1);
+        EXPECT_NEAR(judged.liquidVolumeTranslated->model[0], Vliq, 1e-6 * Vliq) << "measured comparison";
+    }
 }
 
 }  // namespace
