@@ -151,18 +151,20 @@ TEST(LegendPlacement, HidesNextToNoneOfTheDrawingOnCrowdedSlides) {
             // The room is used well: the legend takes less of the room it
             // shares than the plot keeps, unless told to stand right of a
             // frame too narrow for it.
-            if (d.legend.top() >= d.frame.bottom())
+            if (d.legend.top() >= d.frame.bottom()) {
                 EXPECT_GE(d.frame.height(), d.legend.height());
-            else if (c.place != LegendChoice::Place::Right)
+            } else if (c.place != LegendChoice::Place::Right) {
                 EXPECT_GE(d.frame.width(), d.legend.width());
+            }
         }
         EXPECT_FALSE(d.legend.intersects(d.note));
         // The notes alike: never in the title, within the figure, and free
         // of the data while the legend leaves them the room outside.
         if (!d.note.isEmpty()) {
-            if (inside)
+            if (inside) {
                 EXPECT_LE(double(inkPixels(d.without, d.frame, d.note)) / all, 0.02)
                     << "notes at " << d.note.x() << ", " << d.note.y() << ", " << d.note.width() << " x " << d.note.height();
+            }
             EXPECT_GE(d.note.top(), d.frame.top());
             EXPECT_LE(d.note.right(), figureSizePx(settings).width());
             EXPECT_LE(d.note.bottom(), figureSizePx(settings).height());
