@@ -8,14 +8,25 @@ namespace {
 
 constexpr std::size_t LeafSize = 8;  // ranges this short are searched segment by segment
 
+// A float no greater, or no less, than v: a box in floats still holds what it bounds.
+float below(double v) {
+    const float f = static_cast<float>(v);
+    return f > v ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+}
+float above(double v) {
+    const float f = static_cast<float>(v);
+    return f < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+}
+
 }  // namespace
 
-SegmentIndex::SegmentIndex(const std::vector<double>& x, const std::vector<double>& y) {
-    const std::size_t n = std::min(x.size(), y.size());
-    const auto finite = [&](std::size_t i) { return std::isfinite(x[i]) && std::isfinite(y[i]); };
-    for (std::size_t i = 0; i + 1 < n; ++i)
+SegmentIndex::SegmentIndex(const std::vector<double>& x, const std::vector<double>& y)
+    : x_(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(std::min(x.size(), y.size()))),
+      y_(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(x_.size())) {
+    const auto finite = [&](std::size_t i) { return std::isfinite(x_[i]) && std::isfinite(y_[i]); };
+    for (std::size_t i = 0; i + 1 < x_.size(); ++i)
         if (finite(i) && finite(i + 1))
-            nodes_.push_back({x[i], y[i], x[i + 1], y[i + 1], i, 0, 0, 0, 0});
+            nodes_.push_back({static_cast<std::uint32_t>(i), 0, 0, 0, 0});
     build(0, nodes_.size(), 0);
 }
 
@@ -24,21 +35,26 @@ void SegmentIndex::build(std::size_t lo, std::size_t hi, int axis) {
         return;
     const std::size_t mid = lo + (hi - lo) / 2;
     // Split by the segments' middles; the boxes then tell the halves apart.
-    const auto middle = [axis](const Node& s) { return axis == 0 ? s.x0 + s.x1 : s.y0 + s.y1; };
+    const auto middle = [&](const Node& s) {
+        return axis == 0 ? x_[s.index] + x_[s.index + 1] : y_[s.index] + y_[s.index + 1];
+    };
     std::nth_element(nodes_.begin() + lo, nodes_.begin() + mid, nodes_.begin() + hi,
                      [&](const Node& a, const Node& b) { return middle(a) < middle(b); });
     build(lo, mid, 1 - axis);
     build(mid + 1, hi, 1 - axis);
-    Node& split = nodes_[mid];
-    split.boxX0 = split.boxY0 = std::numeric_limits<double>::infinity();
-    split.boxX1 = split.boxY1 = -std::numeric_limits<double>::infinity();
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (std::size_t i = lo; i < hi; ++i) {
-        const Node& s = nodes_[i];
-        split.boxX0 = std::min({split.boxX0, s.x0, s.x1});
-        split.boxX1 = std::max({split.boxX1, s.x0, s.x1});
-        split.boxY0 = std::min({split.boxY0, s.y0, s.y1});
-        split.boxY1 = std::max({split.boxY1, s.y0, s.y1});
+        const std::size_t a = nodes_[i].index, b = a + 1;
+        x0 = std::min({x0, x_[a], x_[b]});
+        x1 = std::max({x1, x_[a], x_[b]});
+        y0 = std::min({y0, y_[a], y_[b]});
+        y1 = std::max({y1, y_[a], y_[b]});
     }
+    Node& split = nodes_[mid];
+    split.boxX0 = below(x0);
+    split.boxY0 = below(y0);
+    split.boxX1 = above(x1);
+    split.boxY1 = above(y1);
 }
 
 SegmentIndex::Found SegmentIndex::nearest(double qx, double qy, double sx, double sy, double xlo, double xhi,
@@ -46,16 +62,21 @@ SegmentIndex::Found SegmentIndex::nearest(double qx, double qy, double sx, doubl
     qx_ = qx, qy_ = qy, sx_ = sx, sy_ = sy, xlo_ = xlo, xhi_ = xhi, ylo_ = ylo, yhi_ = yhi;
     Found best;
     best.distance2 = within;
-    best.index = nodes_.size() + 1;  // none yet: any segment at `within` exactly is not nearer
+    constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
+    best.index = None;  // none yet: a segment at `within` exactly is not nearer
     search(0, nodes_.size(), 0, best);
-    if (best.index > nodes_.size() || !(best.distance2 < within))
+    if (best.index == None || !(best.distance2 < within))
         return Found{};
     return best;
 }
 
-void SegmentIndex::consider(const Node& s, Found& best) const {
+void SegmentIndex::consider(const Node& n, Found& best) const {
     // The part of the segment inside the box (Liang-Barsky), then the place
     // on that part nearest to the question, in screen units.
+    struct {
+        double x0, y0, x1, y1;
+        std::size_t index;
+    } const s{x_[n.index], y_[n.index], x_[n.index + 1], y_[n.index + 1], n.index};
     const double dx = s.x1 - s.x0, dy = s.y1 - s.y0;
     double t0 = 0, t1 = 1;
     const auto clip = [&](double p, double q) {  // keeps the t where p t <= q
@@ -90,13 +111,14 @@ void SegmentIndex::search(std::size_t lo, std::size_t hi, int axis, Found& best)
     const std::size_t mid = lo + (hi - lo) / 2;
     const Node& split = nodes_[mid];
     // Nothing in the range can be nearer than its box, nor outside the view.
-    const double gx = std::max({0.0, split.boxX0 - qx_, qx_ - split.boxX1}) * sx_;
-    const double gy = std::max({0.0, split.boxY0 - qy_, qy_ - split.boxY1}) * sy_;
+    const double gx = std::max({0.0, double(split.boxX0) - qx_, qx_ - double(split.boxX1)}) * sx_;
+    const double gy = std::max({0.0, double(split.boxY0) - qy_, qy_ - double(split.boxY1)}) * sy_;
     if (gx * gx + gy * gy > best.distance2 || split.boxX0 > xhi_ || split.boxX1 < xlo_ || split.boxY0 > yhi_ ||
         split.boxY1 < ylo_)
         return;
     consider(split, best);
-    const double s = axis == 0 ? split.x0 + split.x1 : split.y0 + split.y1;
+    const std::size_t a = split.index;
+    const double s = axis == 0 ? x_[a] + x_[a + 1] : y_[a] + y_[a + 1];
     const double q = 2 * (axis == 0 ? qx_ : qy_);
     if (q <= s) {
         search(lo, mid, 1 - axis, best);

@@ -8,6 +8,7 @@
 // answers in about the logarithm of their count.
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -36,18 +37,19 @@ public:
     std::size_t size() const { return nodes_.size(); }
 
 private:
+    // A family may hold millions of points: a segment is its first point's
+    // index, and the box of every segment in the range it splits (kept only
+    // where the range is long enough to be split) in floats rounded outward.
     struct Node {
-        double x0, y0, x1, y1;  // the segment
-        std::size_t index;
-        // The box of every segment in the range this node splits; kept only
-        // where the range is long enough to be split.
-        double boxX0, boxY0, boxX1, boxY1;
+        std::uint32_t index;
+        float boxX0, boxY0, boxX1, boxY1;
     };
     void build(std::size_t lo, std::size_t hi, int axis);
     void consider(const Node& s, Found& best) const;
     void search(std::size_t lo, std::size_t hi, int axis, Found& best) const;
 
-    std::vector<Node> nodes_;  // tree in place: the middle of each range splits it
+    std::vector<double> x_, y_;  // the points
+    std::vector<Node> nodes_;     // tree in place: the middle of each range splits it
 
     // The question being answered; set by nearest().
     mutable double qx_ = 0, qy_ = 0, sx_ = 1, sy_ = 1, xlo_ = 0, xhi_ = 0, ylo_ = 0, yhi_ = 0;
